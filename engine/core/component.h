@@ -1,0 +1,84 @@
+#pragma once
+// Components live on objects; behaviours are components with call points run by the scene.
+
+#include <string_view>
+
+#include "engine/core/field_visitor.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+class Routine;
+struct GameTime;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  // The type name used in scene files and the state dump.
+  std::string_view TypeName() const { return typeName_; }
+
+  // Declares the fields loaded from scene data and written to the state dump.
+  virtual void Fields(FieldVisitor&) {}
+  // Runs the operation called name if this type has one; returns whether it did.
+  virtual bool HandleMessage(std::string_view /*name*/) { return false; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Call points. The scene guarantees their order: see docs/runtime.md.
+  virtual void OnCreate() {}
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnStart() {}
+  virtual void OnFrame(float /*dt*/) {}
+  virtual void OnLateFrame(float /*dt*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnLeftScreen() {}
+  virtual void OnDestroyed() {}
+
+  // Starts a timed routine owned by this component; its first step runs inside this call.
+  // Returns an id for StopRoutine.
+  int StartRoutine(Routine routine);
+  // Ends one routine of this component; does nothing when it already ended.
+  void StopRoutine(int id);
+  // Ends every routine of this component.
+  void StopAllRoutines();
+  // Runs HandleMessage(name) on this component after seconds of scaled game time.
+  void CallLater(std::string_view name, float seconds);
+  bool IsRoutineRunning(int id) const;
+
+  // True for components that want per-frame and late steps (all behaviours); plain data
+  // components such as colliders say false so the scene does not visit them.
+  virtual bool WantsFrameSteps() const { return true; }
+
+ protected:
+  const GameTime& Time() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  std::string_view typeName_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool activeState_ = false;  // what OnActivated/OnDeactivated last reported
+  bool destroyed_ = false;
+  bool wantsSteps_ = true;
+};
+
+}  // namespace engine

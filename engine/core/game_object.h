@@ -1,0 +1,122 @@
+#pragma once
+// An object of a scene: name, tag, layer, active flag, transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject final {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // Slash-separated names from the root ("Level/Platforms/P1").
+  std::string Path() const;
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return scene_; }
+  ObjectRef Ref() { return ObjectRef(this); }
+
+  // The object's own flag.
+  bool activeSelf() const { return activeSelf_; }
+  // Active itself and every parent active.
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  // Being destroyed at the end of this step (or already).
+  bool IsDestroying() const { return destroying_; }
+
+  // Adds a component; its creation steps run as the scene's rules say.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned), T::kTypeName);
+    return ref;
+  }
+  // Adds a component made elsewhere (by the type registry).
+  Component& AddComponent(std::unique_ptr<Component> component, std::string_view typeName);
+
+  // The first component of type T (a class or an interface), or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  // The first T on this object or, depth first, on its children.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  // The first T on this object or one of its parents.
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Runs the named operation on every component of this object that has it; true if any did.
+  bool SendMessage(std::string_view name);
+
+  // The direct child called name, or nullptr.
+  GameObject* FindChild(std::string_view name) const;
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class ObjectRef;
+  void Attach(std::unique_ptr<Component> component, std::string_view typeName);
+  void OnParentChanged();
+
+  Scene& scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  ObjectSlots::Id slot_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (GameObject* child : transform_.Children()) {
+    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o != nullptr; o = o->transform().Parent()) {
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

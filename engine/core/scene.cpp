@@ -1,0 +1,249 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, std::uint64_t seed) : name_(std::move(name)), random_(seed) {}
+
+Scene::~Scene() {
+  for (auto& o : objects_) {
+    if (o->transform().Parent() == nullptr) MarkDestroying(*o);
+  }
+  FlushDestroyed();
+  objects_.clear();  // anything an OnDestroyed created
+  modules_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent != nullptr) object.transform().SetParent(parent, false);
+  return object;
+}
+
+void Scene::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  // Index loop: creation steps may create more objects, which run at once (the batch is closed).
+  std::vector<Component*> waiting;
+  waiting.swap(waitingCreation_);
+  for (Component* c : waiting) {
+    if (!c->gameObject().IsDestroying()) RunCreation(*c);
+  }
+}
+
+GameObject* Scene::Instantiate(const TemplateRef& templ, Vec3 position, float rotation, GameObject* parent) {
+  if (!templateFactory_) {
+    LogError("cannot create '" + templ.name + "': no template loader is installed");
+    return nullptr;
+  }
+  BeginBatch();
+  GameObject* root = templateFactory_(*this, templ, parent);
+  if (root != nullptr) {
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+  }
+  EndBatch();
+  return root;
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({object.Ref(), time_.time + delay});
+    return;
+  }
+  MarkDestroying(object);
+}
+
+void Scene::MarkDestroying(GameObject& object) {
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  anyDestroying_ = true;
+  for (GameObject* child : object.transform().Children()) MarkDestroying(*child);
+}
+
+void Scene::OnComponentAdded(Component& c) {
+  c.wantsSteps_ = c.WantsFrameSteps();
+  components_.push_back(&c);
+  if (batchDepth_ > 0) {
+    waitingCreation_.push_back(&c);
+  } else {
+    RunCreation(c);
+  }
+}
+
+void Scene::RunCreation(Component& c) {
+  if (c.created_) {
+    ReportActivation(c);
+    return;
+  }
+  // Objects that start inactive are created when first activated.
+  if (!c.gameObject().activeInHierarchy()) return;
+  c.created_ = true;
+  c.OnCreate();
+  ReportActivation(c);
+}
+
+void Scene::ReportActivation(Component& c) {
+  if (!c.created_) return;
+  const bool now = c.IsActiveAndEnabled() && !c.gameObject().IsDestroying();
+  if (now == c.activeState_) return;
+  c.activeState_ = now;
+  if (now) {
+    if (!c.started_) startQueue_.push_back(&c);
+    c.OnActivated();
+  } else {
+    c.OnDeactivated();
+  }
+}
+
+void Scene::OnEnabledChanged(Component& c) { ReportActivation(c); }
+
+void Scene::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
+  const bool now = object.activeInHierarchy();
+  if (now == wasActiveInHierarchy) return;
+  // Walk the subtree; children that are off themselves do not change.
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o != &object && !o->activeSelf()) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!now) routines_.StopAll(c);
+      if (batchDepth_ > 0 && !c.created_) continue;  // the batch will create it
+      RunCreation(c);
+    }
+    for (GameObject* child : o->transform().Children()) stack.push_back(child);
+  }
+}
+
+void Scene::AddModule(std::unique_ptr<SceneModule> module) {
+  modules_.push_back(std::move(module));
+  std::stable_sort(modules_.begin(), modules_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void Scene::RunPendingStarts() {
+  // Index loop: OnStart may create objects whose starts join the queue.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (c->started_ || !c->activeState_) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+  startQueue_.clear();
+}
+
+void Scene::Step(float unscaledDt) {
+  time_.Advance(unscaledDt);
+  const float dt = time_.dt;
+  RunPendingStarts();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeforeFrame(*this, dt);
+  RunPendingStarts();
+  // Components added during a phase wait for the next frame.
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->wantsSteps_ && c->started_ && c->activeState_) c->OnFrame(dt);
+  }
+  routines_.Step(time_.time);
+  n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->wantsSteps_ && c->started_ && c->activeState_) c->OnLateFrame(dt);
+  }
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterLateFrame(*this);
+  DestroyDue();
+  FlushDestroyed();
+}
+
+void Scene::DestroyDue() {
+  if (delayedDestroys_.empty()) return;
+  for (auto& d : delayedDestroys_) {
+    if (d.time > time_.time + 1e-6) continue;
+    if (GameObject* o = d.object.Get()) MarkDestroying(*o);
+    d.object = ObjectRef();
+  }
+  delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                        [](const DelayedDestroy& d) { return !d.object; }),
+                         delayedDestroys_.end());
+}
+
+void Scene::FlushDestroyed() {
+  // OnDestroyed may destroy more objects: repeat until nothing new is marked.
+  while (anyDestroying_) {
+    anyDestroying_ = false;
+    std::vector<GameObject*> dying;
+    for (auto& o : objects_) {
+      if (o->destroying_) dying.push_back(o.get());
+    }
+    for (GameObject* o : dying) {
+      for (auto& c : o->components_) {
+        routines_.StopAll(*c);
+        if (c->activeState_) {
+          c->activeState_ = false;
+          c->OnDeactivated();
+        }
+      }
+    }
+    for (GameObject* o : dying) {
+      for (auto& c : o->components_) {
+        if (c->created_ && !c->destroyed_) {
+          c->destroyed_ = true;
+          c->OnDestroyed();
+        }
+      }
+    }
+    if (anyDestroying_) continue;  // an OnDestroyed marked more: give them their calls first
+    auto isDying = [](const Component* c) { return c->gameObject().destroying_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), isDying), components_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDying), startQueue_.end());
+    waitingCreation_.erase(std::remove_if(waitingCreation_.begin(), waitingCreation_.end(), isDying),
+                           waitingCreation_.end());
+    for (GameObject* o : dying) {
+      GameObject* parent = o->transform().Parent();
+      if (parent != nullptr && !parent->destroying_) {
+        auto& siblings = parent->transform().children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+      }
+    }
+    // Free the objects; their components leave physics and rendering in their destructors.
+    std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroying_; });
+    while (!objects_.empty() && objects_.back()->destroying_) objects_.pop_back();
+  }
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->name() == name && !o->IsDestroying()) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+  const GameObject* at = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const GameObject* next = nullptr;
+    if (at == nullptr) {
+      for (const auto& o : objects_) {
+        if (o->transform().Parent() == nullptr && o->name() == part && !o->IsDestroying()) {
+          next = o.get();
+          break;
+        }
+      }
+    } else {
+      next = at->FindChild(part);
+    }
+    if (next == nullptr) return nullptr;
+    at = next;
+  }
+  return const_cast<GameObject*>(at);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+const Transform* ParentTransform(const Transform& t) {
+  return t.Parent() != nullptr ? &t.Parent()->transform() : nullptr;
+}
+
+Vec3 Divide(Vec3 v, Vec3 by) {
+  auto safe = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+  return {safe(v.x, by.x), safe(v.y, by.y), safe(v.z, by.z)};
+}
+Vec3 Multiply(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+}  // namespace
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  const Vec3 scaled = Multiply(local, localScale_);
+  const Vec2 turned = Rotate(scaled.XY(), localRotation_);
+  const Vec3 inParent{turned.x + localPosition_.x, turned.y + localPosition_.y, scaled.z + localPosition_.z};
+  const Transform* p = ParentTransform(*this);
+  return p != nullptr ? p->TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* p = ParentTransform(*this);
+  const Vec3 inParent = p != nullptr ? p->InverseTransformPoint(world) : world;
+  const Vec3 offset = inParent - localPosition_;
+  const Vec2 unturned = Rotate(offset.XY(), -localRotation_);
+  return Divide({unturned.x, unturned.y, offset.z}, localScale_);
+}
+
+Vec3 Transform::Position() const {
+  const Transform* p = ParentTransform(*this);
+  return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* p = ParentTransform(*this);
+  SetLocalPosition(p != nullptr ? p->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetLocalPosition(Vec3 local) {
+  localPosition_ = local;
+  Touch();
+}
+
+float Transform::Rotation() const {
+  const Transform* p = ParentTransform(*this);
+  return localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
+}
+
+void Transform::SetRotation(float worldDegrees) {
+  const Transform* p = ParentTransform(*this);
+  SetLocalRotation(worldDegrees - (p != nullptr ? p->Rotation() : 0.0f));
+}
+
+void Transform::SetLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  Touch();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  Touch();
+}
+
+Vec3 Transform::LossyScale() const {
+  const Transform* p = ParentTransform(*this);
+  return p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetParent(GameObject* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p != nullptr; p = p->transform().Parent()) {
+    assert(p != &owner_ && "an object cannot become its own descendant");
+    if (p == &owner_) return;
+  }
+  const Vec3 worldPos = Position();
+  const float worldRot = Rotation();
+  const Vec3 worldScale = LossyScale();
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->transform().children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->transform().children_.push_back(&owner_);
+  if (keepWorld) {
+    const Vec3 parentScale = parent_ != nullptr ? parent_->transform().LossyScale() : Vec3{1, 1, 1};
+    localScale_ = Divide(worldScale, parentScale);
+    SetRotation(worldRot);
+    SetPosition(worldPos);
+  }
+  owner_.OnParentChanged();
+  Touch();
+}
+
+std::uint64_t Transform::Version() const {
+  const Transform* p = ParentTransform(*this);
+  return version_ + (p != nullptr ? p->Version() : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Position, rotation about z (degrees) and scale of an object, relative to its parent.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform final {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  // World position.
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  // Moves by a world-space offset.
+  void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 local);
+
+  // World rotation about z in degrees.
+  float Rotation() const;
+  void SetRotation(float worldDegrees);
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
+  // Product of the scales from the root down to this object.
+  Vec3 LossyScale() const;
+
+  // Maps a point from this object's local space to world space, and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  // Maps a direction (rotation only) from local to world space.
+  Vec2 TransformDirection(Vec2 local) const { return Rotate(local, Rotation()); }
+  // The object's right (local +x) and up (local +y) directions in world space.
+  Vec2 Right() const { return TransformDirection({1, 0}); }
+  Vec2 Up() const { return TransformDirection({0, 1}); }
+
+  GameObject* Parent() const { return parent_; }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  // Re-parents; keepWorld keeps the world placement, otherwise the local values are kept.
+  void SetParent(GameObject* parent, bool keepWorld = true);
+
+  // Grows whenever this object or one of its parents moves, turns or scales.
+  std::uint64_t Version() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void Touch() { ++version_; }
+
+  GameObject& owner_;
+  Vec3 localPosition_;
+  float localRotation_ = 0.0f;
+  Vec3 localScale_{1, 1, 1};
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace engine
