@@ -33,6 +33,7 @@ def main():
     ap.add_argument("--scale", type=int, default=3)
     ap.add_argument("--width", type=int, default=600)
     ap.add_argument("--bg", default="150,210,250")
+    ap.add_argument("--filter", default="", help="only frames whose name contains this")
     a = ap.parse_args()
     bg = tuple(int(v) for v in a.bg.split(","))
     cells = []
@@ -40,6 +41,8 @@ def main():
         meta = json.load(open(os.path.join(SPRITES, s + ".json")))
         img = canvas.load(os.path.join(SPRITES, meta["image"]))
         for name, f in meta["frames"].items():
+            if a.filter and a.filter not in name:
+                continue
             cells.append((crop(img, f), f))
     x = y = rowh = 0
     places = []
