@@ -1,6 +1,7 @@
 #pragma once
 // Components live on objects; behaviours are components with call points run by the scene.
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/field_visitor.h"
@@ -29,6 +30,8 @@ class Component {
 
   // Declares the fields loaded from scene data and written to the state dump.
   virtual void Fields(FieldVisitor&) {}
+  // Checks the loaded fields; returns "" or what is wrong (reported as a load error).
+  virtual std::string Validate() { return {}; }
   // Runs the operation called name if this type has one; returns whether it did.
   virtual bool HandleMessage(std::string_view /*name*/) { return false; }
 
