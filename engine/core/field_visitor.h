@@ -28,7 +28,7 @@ struct AnimationRef : AssetName {};
 struct TemplateRef : AssetName {};
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Color, Enum,
+  Bool, Int, Float, String, Vec2, Vec3, Color, Enum, LayerMask,
   Object, Sprite, Sound, Animation, Template,
   FloatList, Vec3List, StringList, ObjectList, SpriteList, SoundList, TemplateList,
 };
@@ -60,6 +60,8 @@ class FieldVisitor {
   void operator()(std::string_view n, Vec2& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Vec2, &v, u}); }
   void operator()(std::string_view n, Vec3& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Vec3, &v, u}); }
   void operator()(std::string_view n, Color& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Color, &v, u}); }
+  // A layer mask; scene files list layer names (["Ground", "Platform"]).
+  void operator()(std::string_view n, LayerMask& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::LayerMask, &v, u}); }
   void operator()(std::string_view n, SpriteRef& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Sprite, &v, u}); }
   void operator()(std::string_view n, SoundRef& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Sound, &v, u}); }
   void operator()(std::string_view n, AnimationRef& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Animation, &v, u}); }
