@@ -54,27 +54,19 @@ def coin(cv, cx, cy, r, squeeze, ramp=YELLOW):
 
 
 def flame(cv, cx, base_y, w, h, phase, ramps=(RED, ORANGE, YELLOW)):
-    """A flickering flame rising from (cx, base_y)."""
-    for k, (ramp, sc) in enumerate(zip(ramps, (1.0, 0.72, 0.42))):
+    """A flickering flame rising from (cx, base_y): round at the base, pointed at the top."""
+    for k, (ramp, sc) in enumerate(zip(ramps, (1.0, 0.7, 0.42))):
         ww, hh = w * sc, h * sc
-        pts = []
-        n = 14
+        n = 16
+        right, left = [], []
         for i in range(n + 1):
             t = i / n
-            y = base_y - hh * t
-            wob = math.sin(t * 5 + phase * 1.7 + k) * w * 0.12 * t
-            half = ww / 2 * math.sin(math.pi * (0.25 + 0.75 * (1 - t))) ** 0.8 * (1 - t * 0.6)
-            pts.append((cx + half + wob, y))
-        for i in range(n, -1, -1):
-            t = i / n
-            y = base_y - hh * t
-            wob = math.sin(t * 5 + phase * 1.7 + k) * w * 0.12 * t
-            half = ww / 2 * math.sin(math.pi * (0.25 + 0.75 * (1 - t))) ** 0.8 * (1 - t * 0.6)
-            pts.append((cx - half + wob * 0.6, y))
-        if k == 0:
-            cv.poly([(x, y) for x, y in pts], ramp[2])
-        else:
-            cv.poly(pts, ramp[2] if k == 1 else ramp[3])
+            y = base_y - 1 - hh * t
+            half = ww / 2 * (1 - t) ** 0.9 * math.sqrt(min(1.0, (t + 0.04) / 0.3))
+            wob = math.sin(t * 6 - phase * 1.9 + k) * w * 0.1 * t
+            right.append((cx + half + wob, y))
+            left.append((cx - half + wob, y))
+        cv.poly(right + left[::-1], ramp[2] if k < 2 else ramp[3])
 
 
 def puff(cv, cx, cy, r, color, n=5, spread=0.6, seed=0):
