@@ -149,7 +149,7 @@ Attempt TryOpenFile(const std::string& path) {
     if (others.rc != SQLITE_OK) return Judge(std::move(attempt), others);
     if (others.firstValue != "0") {
       return Judge(std::move(attempt), Verdict::Bad,
-                   "a database of something else (no progress table)");
+                   "a database of something else, with no progress table");
     }
   }
 
@@ -211,7 +211,8 @@ std::string MoveAside(const std::string& path, std::string& why) {
       why = std::strerror(errno);
       return {};
     }
-    // A log or journal left beside the fresh file would be replayed into it, so they go along.
+    // SQLite deletes a log or journal it finds beside an empty file, and with it the bad file's
+    // last commits: they go along.
     for (const char* suffix : {"-wal", "-journal"}) {
       const std::string side = path + suffix;
       if (Exists(side) && !MoveNoReplace(side, target + suffix)) {
