@@ -1,0 +1,53 @@
+#include "engine/scene/asset_paths.h"
+
+#include <cctype>
+#include <sys/stat.h>
+
+namespace engine {
+
+namespace {
+std::string& RootValue() {
+#ifdef GAME_ASSET_DIR
+  static std::string root = GAME_ASSET_DIR;
+#else
+  static std::string root = "assets";
+#endif
+  return root;
+}
+bool IsNameChar(char c, bool allowDash) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (allowDash && c == '-');
+}
+}  // namespace
+
+const std::string& AssetPaths::Root() { return RootValue(); }
+void AssetPaths::SetRoot(std::string root) { RootValue() = std::move(root); }
+
+bool AssetPaths::IsValidSceneName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    if (!IsNameChar(c, false)) return false;
+  }
+  return true;
+}
+
+bool AssetPaths::IsValidAssetName(std::string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  bool segmentEmpty = true;
+  for (char c : name) {
+    if (c == '/') {
+      if (segmentEmpty) return false;
+      segmentEmpty = true;
+      continue;
+    }
+    if (!IsNameChar(c, true)) return false;
+    segmentEmpty = false;
+  }
+  return !segmentEmpty;
+}
+
+bool AssetPaths::Exists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace engine

@@ -1,0 +1,350 @@
+#include "engine/scene/json_fields.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/scene/asset_paths.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+std::function<bool(const std::string&)>& SpriteCheck() {
+  static std::function<bool(const std::string&)> check;
+  return check;
+}
+
+bool ReadFloat(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  out = j.get<float>();
+  return true;
+}
+
+bool ReadVec(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!ReadFloat(j[i], out[i])) return false;
+  }
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+bool ReadColor(const json& j, Color& out) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+      const int hi = HexDigit(s[1 + i * 2]);
+      const int lo = HexDigit(s[2 + i * 2]);
+      if (hi < 0 || lo < 0) return false;
+      c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+  }
+  float c[4] = {1, 1, 1, 1};
+  if (!ReadVec(j, c, 3, 4)) return false;
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+const char* KindText(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Bool: return "true or false";
+    case FieldKind::Int: return "a whole number";
+    case FieldKind::Float: return "a number";
+    case FieldKind::String: return "a string";
+    case FieldKind::Vec2: return "[x, y]";
+    case FieldKind::Vec3: return "[x, y] or [x, y, z]";
+    case FieldKind::Color: return "[r, g, b, a] in 0..1 or \"#rrggbbaa\"";
+    case FieldKind::Enum: return "one of the names";
+    case FieldKind::LayerMask: return "a list of layer names";
+    case FieldKind::Object: return "an object path";
+    case FieldKind::Sprite: return "a sprite frame name";
+    case FieldKind::Sound: return "a sound name (a file in assets/sounds)";
+    case FieldKind::Animation: return "an animation controller name (a file in assets/animations)";
+    case FieldKind::Template: return "a template name (a file in assets/templates)";
+    case FieldKind::FloatList: return "a list of numbers";
+    case FieldKind::Vec3List: return "a list of [x, y, z]";
+    case FieldKind::StringList: return "a list of strings";
+    case FieldKind::ObjectList: return "a list of object paths";
+    case FieldKind::SpriteList: return "a list of sprite frame names";
+    case FieldKind::SoundList: return "a list of sound names";
+    case FieldKind::TemplateList: return "a list of template names";
+  }
+  return "a value";
+}
+
+json AssetJson(const AssetName& a) { return a.name.empty() ? json(nullptr) : json(a.name); }
+}  // namespace
+
+void SetSpriteCheck(std::function<bool(const std::string&)> check) { SpriteCheck() = std::move(check); }
+
+bool AssetExists(FieldKind kind, const std::string& name) {
+  if (!AssetPaths::IsValidAssetName(name)) return false;
+  switch (kind) {
+    case FieldKind::Sound:
+    case FieldKind::SoundList: return AssetPaths::Exists(AssetPaths::Sound(name));
+    case FieldKind::Animation: return AssetPaths::Exists(AssetPaths::Animation(name));
+    case FieldKind::Template:
+    case FieldKind::TemplateList: return AssetPaths::Exists(AssetPaths::Template(name));
+    case FieldKind::Sprite:
+    case FieldKind::SpriteList: return !SpriteCheck() || SpriteCheck()(name);
+    default: return true;
+  }
+}
+
+JsonFieldReader::JsonFieldReader(const json& fields, std::string where, std::vector<std::string>& errors,
+                                 std::vector<PendingReference>& references)
+    : fields_(fields), where_(std::move(where)), errors_(errors), references_(references) {}
+
+void JsonFieldReader::Error(const FieldInfo& field, const std::string& expected) {
+  std::string got = fields_[std::string(field.name)].dump();
+  if (got.size() > 60) got = got.substr(0, 57) + "...";
+  errors_.push_back(where_ + "/" + std::string(field.name) + ": expected " + expected + ", got " + got);
+}
+
+bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, AssetName& out) {
+  if (value.is_null()) {
+    out.name.clear();
+    return true;
+  }
+  if (!value.is_string()) return false;
+  const std::string name = value.get<std::string>();
+  if (!AssetExists(field.kind, name)) {
+    errors_.push_back(where_ + "/" + std::string(field.name) + ": no " + KindText(field.kind) + " called '" +
+                      name + "'");
+    return true;  // reported already
+  }
+  out.name = name;
+  return true;
+}
+
+void JsonFieldReader::Visit(const FieldInfo& field) {
+  const std::string key(field.name);
+  if (field.use != FieldUse::Tuning || !fields_.contains(key)) return;
+  used_.push_back(key);
+  const json& j = fields_[key];
+  bool ok = true;
+  switch (field.kind) {
+    case FieldKind::Bool:
+      ok = j.is_boolean();
+      if (ok) *static_cast<bool*>(field.value) = j.get<bool>();
+      break;
+    case FieldKind::Int:
+      ok = j.is_number_integer();
+      if (ok) *static_cast<int*>(field.value) = j.get<int>();
+      break;
+    case FieldKind::Float: ok = ReadFloat(j, *static_cast<float*>(field.value)); break;
+    case FieldKind::String:
+      ok = j.is_string();
+      if (ok) *static_cast<std::string*>(field.value) = j.get<std::string>();
+      break;
+    case FieldKind::Vec2: ok = ReadVec(j, &static_cast<Vec2*>(field.value)->x, 2, 2); break;
+    case FieldKind::Vec3: {
+      Vec3 v;
+      ok = ReadVec(j, &v.x, 2, 3);
+      if (ok) *static_cast<Vec3*>(field.value) = v;
+      break;
+    }
+    case FieldKind::Color: ok = ReadColor(j, *static_cast<Color*>(field.value)); break;
+    case FieldKind::Enum: {
+      auto& value = *static_cast<std::int32_t*>(field.value);
+      ok = false;
+      if (j.is_string()) {
+        auto at = std::find(field.enumNames.begin(), field.enumNames.end(), j.get<std::string>());
+        if (at != field.enumNames.end()) {
+          value = static_cast<std::int32_t>(at - field.enumNames.begin());
+          ok = true;
+        }
+      }
+      if (!ok) {
+        std::string names;
+        for (auto n : field.enumNames) names += (names.empty() ? "" : ", ") + std::string(n);
+        Error(field, "one of " + names);
+        return;
+      }
+      break;
+    }
+    case FieldKind::LayerMask: {
+      auto& mask = *static_cast<LayerMask*>(field.value);
+      ok = j.is_array();
+      if (!ok) break;
+      LayerMask m = 0;
+      for (const json& n : j) {
+        const int layer = n.is_string() ? Layers::NameToLayer(n.get<std::string>()) : -1;
+        if (layer < 0) {
+          errors_.push_back(where_ + "/" + key + ": no layer called " + n.dump());
+          return;
+        }
+        m |= LayerBit(layer);
+      }
+      mask = m;
+      break;
+    }
+    case FieldKind::Object:
+      ok = j.is_string() || j.is_null();
+      if (ok && j.is_string()) {
+        references_.push_back({static_cast<ObjectRef*>(field.value), j.get<std::string>(),
+                               std::string(field.requiredType), where_ + "/" + key});
+      }
+      break;
+    case FieldKind::Sprite:
+    case FieldKind::Sound:
+    case FieldKind::Animation:
+    case FieldKind::Template: ok = ReadAsset(field, j, *static_cast<AssetName*>(field.value)); break;
+    case FieldKind::FloatList: {
+      ok = j.is_array();
+      std::vector<float> values;
+      for (std::size_t i = 0; ok && i < j.size(); ++i) {
+        float f = 0;
+        ok = ReadFloat(j[i], f);
+        values.push_back(f);
+      }
+      if (ok) *static_cast<std::vector<float>*>(field.value) = std::move(values);
+      break;
+    }
+    case FieldKind::Vec3List: {
+      ok = j.is_array();
+      std::vector<Vec3> values;
+      for (std::size_t i = 0; ok && i < j.size(); ++i) {
+        Vec3 v;
+        ok = ReadVec(j[i], &v.x, 2, 3);
+        values.push_back(v);
+      }
+      if (ok) *static_cast<std::vector<Vec3>*>(field.value) = std::move(values);
+      break;
+    }
+    case FieldKind::StringList: {
+      ok = j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); });
+      if (ok) *static_cast<std::vector<std::string>*>(field.value) = j.get<std::vector<std::string>>();
+      break;
+    }
+    case FieldKind::ObjectList: {
+      ok = j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); });
+      if (!ok) break;
+      auto& list = *static_cast<std::vector<ObjectRef>*>(field.value);
+      list.assign(j.size(), ObjectRef());
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        references_.push_back({&list[i], j[i].get<std::string>(), std::string(field.requiredType),
+                               where_ + "/" + key + "/" + std::to_string(i)});
+      }
+      break;
+    }
+    case FieldKind::SpriteList:
+    case FieldKind::SoundList:
+    case FieldKind::TemplateList: {
+      ok = j.is_array();
+      if (!ok) break;
+      // The three list kinds share one layout: a vector of an AssetName-derived type.
+      auto assign = [&](auto& list) {
+        list.assign(j.size(), {});
+        for (std::size_t i = 0; ok && i < j.size(); ++i) ok = ReadAsset(field, j[i], list[i]);
+      };
+      if (field.kind == FieldKind::SpriteList) assign(*static_cast<std::vector<SpriteRef>*>(field.value));
+      if (field.kind == FieldKind::SoundList) assign(*static_cast<std::vector<SoundRef>*>(field.value));
+      if (field.kind == FieldKind::TemplateList) assign(*static_cast<std::vector<TemplateRef>*>(field.value));
+      break;
+    }
+  }
+  if (!ok) Error(field, KindText(field.kind));
+}
+
+void JsonFieldReader::ReportUnknown(std::string_view typeName) {
+  for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+    if (it.key() == "type") continue;
+    if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) {
+      errors_.push_back(where_ + "/" + it.key() + ": " + std::string(typeName) + " has no field '" + it.key() + "'");
+    }
+  }
+}
+
+void JsonFieldWriter::Visit(const FieldInfo& field) {
+  json& out = out_[std::string(field.name)];
+  switch (field.kind) {
+    case FieldKind::Bool: out = *static_cast<const bool*>(field.value); break;
+    case FieldKind::Int: out = *static_cast<const int*>(field.value); break;
+    case FieldKind::Float: out = *static_cast<const float*>(field.value); break;
+    case FieldKind::String: out = *static_cast<const std::string*>(field.value); break;
+    case FieldKind::Vec2: {
+      const auto& v = *static_cast<const Vec2*>(field.value);
+      out = json::array({v.x, v.y});
+      break;
+    }
+    case FieldKind::Vec3: {
+      const auto& v = *static_cast<const Vec3*>(field.value);
+      out = json::array({v.x, v.y, v.z});
+      break;
+    }
+    case FieldKind::Color: {
+      const auto& c = *static_cast<const Color*>(field.value);
+      out = json::array({c.r, c.g, c.b, c.a});
+      break;
+    }
+    case FieldKind::Enum: {
+      const auto v = *static_cast<const std::int32_t*>(field.value);
+      if (v >= 0 && v < static_cast<std::int32_t>(field.enumNames.size())) out = std::string(field.enumNames[v]);
+      else out = v;
+      break;
+    }
+    case FieldKind::LayerMask: {
+      const auto mask = *static_cast<const LayerMask*>(field.value);
+      out = json::array();
+      for (int i = 0; i < 32; ++i) {
+        if ((mask & LayerBit(i)) == 0) continue;
+        const std::string_view name = Layers::Name(i);
+        if (name.empty()) out.push_back(i);
+        else out.push_back(std::string(name));
+      }
+      break;
+    }
+    case FieldKind::Object: {
+      const GameObject* o = static_cast<const ObjectRef*>(field.value)->Get();
+      out = o != nullptr ? json(o->Path()) : json(nullptr);
+      break;
+    }
+    case FieldKind::Sprite:
+    case FieldKind::Sound:
+    case FieldKind::Animation:
+    case FieldKind::Template: out = AssetJson(*static_cast<const AssetName*>(field.value)); break;
+    case FieldKind::FloatList: out = *static_cast<const std::vector<float>*>(field.value); break;
+    case FieldKind::Vec3List: {
+      out = json::array();
+      for (const Vec3& v : *static_cast<const std::vector<Vec3>*>(field.value)) out.push_back({v.x, v.y, v.z});
+      break;
+    }
+    case FieldKind::StringList: out = *static_cast<const std::vector<std::string>*>(field.value); break;
+    case FieldKind::ObjectList: {
+      out = json::array();
+      for (const ObjectRef& r : *static_cast<const std::vector<ObjectRef>*>(field.value)) {
+        const GameObject* o = r.Get();
+        out.push_back(o != nullptr ? json(o->Path()) : json(nullptr));
+      }
+      break;
+    }
+    case FieldKind::SpriteList:
+    case FieldKind::SoundList:
+    case FieldKind::TemplateList: {
+      out = json::array();
+      auto write = [&](const auto& list) {
+        for (const auto& a : list) out.push_back(AssetJson(a));
+      };
+      if (field.kind == FieldKind::SpriteList) write(*static_cast<const std::vector<SpriteRef>*>(field.value));
+      if (field.kind == FieldKind::SoundList) write(*static_cast<const std::vector<SoundRef>*>(field.value));
+      if (field.kind == FieldKind::TemplateList) write(*static_cast<const std::vector<TemplateRef>*>(field.value));
+      break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/scene/scene_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/asset_paths.h"
+
+namespace engine {
+
+namespace {
+SceneManager* gCurrent = nullptr;
+}
+
+SceneManager::SceneManager(ProjectSettings settings, std::uint64_t seed) : settings_(std::move(settings)), seeds_(seed) {
+  gCurrent = this;
+}
+
+SceneManager::~SceneManager() {
+  active_.reset();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+SceneManager* SceneManager::Get() { return gCurrent; }
+
+LoadResult SceneManager::LoadNow(std::string_view name) {
+  // Each scene draws its own seed from the run's seed, so a replay that loads scenes repeats too.
+  auto scene = std::make_unique<Scene>(std::string(name), static_cast<std::uint64_t>(seeds_.NextU32()) << 32 | seeds_.NextU32());
+  if (setup_) setup_(*scene);
+  // The old scene goes first: its objects end with it, and managers that publish an Instance
+  // slot must not see the new scene's objects overwritten by the old ones' destruction.
+  active_.reset();
+  LoadResult result = SceneLoader::LoadScene(*scene, name);
+  if (!result.ok()) {
+    lastError_ = result.Message();
+    LogError("scene '" + std::string(name) + "' did not load:\n" + lastError_);
+  } else {
+    lastError_.clear();
+  }
+  active_ = std::move(scene);
+  return result;
+}
+
+void SceneManager::LoadScene(std::string_view name, bool background) {
+  if (!AssetPaths::IsValidSceneName(name)) {
+    LogError("cannot load scene '" + std::string(name) + "': scene names are letters, digits and '_' only");
+    return;
+  }
+  pending_ = std::string(name);
+  pendingFrames_ = background ? 1 : 0;
+}
+
+void SceneManager::LoadScene(int buildIndex, bool background) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.scenes.size())) {
+    LogError("cannot load scene number " + std::to_string(buildIndex) + ": the scene list has " +
+             std::to_string(settings_.scenes.size()));
+    return;
+  }
+  LoadScene(settings_.scenes[buildIndex], background);
+}
+
+void SceneManager::Step(float unscaledDt) {
+  if (active_) active_->Step(unscaledDt);
+  if (pending_.empty()) return;
+  if (pendingFrames_ > 0) {
+    --pendingFrames_;
+    return;
+  }
+  const std::string name = std::move(pending_);
+  pending_.clear();
+  LoadNow(name);
+}
+
+}  // namespace engine
