@@ -16,8 +16,8 @@ PAD = 2
 
 
 class Sheet:
-    def __init__(self, name, ppu=PIXELS_PER_UNIT, max_width=1024, extrude=False):
-        self.name, self.ppu, self.max_width, self.extrude = name, ppu, max_width, extrude
+    def __init__(self, name, ppu=PIXELS_PER_UNIT, max_width=1024, extrude=False, pad=PAD):
+        self.name, self.ppu, self.max_width, self.extrude, self.pad = name, ppu, max_width, extrude, pad
         self.frames = []  # (name, canvas, pivotX, pivotY)
         self.anims = {}
 
@@ -35,13 +35,13 @@ class Sheet:
         width = 0
         places = []
         for name, cv, _, _ in self.frames:
-            if x + cv.w + PAD > self.max_width and x > 0:
-                x, y, shelf_h = 0, y + shelf_h + PAD, 0
-            places.append((x + PAD, y + PAD))
-            x += cv.w + PAD
+            if x + cv.w + self.pad > self.max_width and x > 0:
+                x, y, shelf_h = 0, y + shelf_h + self.pad, 0
+            places.append((x + self.pad, y + self.pad))
+            x += cv.w + self.pad
             shelf_h = max(shelf_h, cv.h)
-            width = max(width, x + PAD)
-        height = y + shelf_h + 2 * PAD
+            width = max(width, x + self.pad)
+        height = y + shelf_h + 2 * self.pad
         return places, width, height
 
     def write(self, out_dir):
