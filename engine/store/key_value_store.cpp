@@ -249,6 +249,10 @@ void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) cons
   sqlite3_finalize(statement);
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenTemporary() {
+  return std::make_unique<KeyValueStore>(PassKey{}, ":memory:", OpenInMemory().release(), true);
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   const std::string keptInMemory =
       "; progress is kept in memory for this run and will not be saved";

@@ -20,6 +20,9 @@ class KeyValueStore final {
   // in memory for this run (InMemory() is then true). Every such case is logged.
   static std::unique_ptr<KeyValueStore> Open(const std::string& path);
 
+  // A store that lives in memory only (headless runs that were given no file).
+  static std::unique_ptr<KeyValueStore> OpenTemporary();
+
   // Only Open can build one (the pass key is private).
   KeyValueStore(PassKey, std::string path, sqlite3* db, bool inMemory);
   ~KeyValueStore();

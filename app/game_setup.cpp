@@ -1,0 +1,47 @@
+#include "app/game_setup.h"
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/scene/asset_paths.h"
+#include "engine/store/key_value_store.h"
+#include "engine/store/store_path.h"
+
+namespace app {
+
+GameSetup::GameSetup(const Options& options) {
+  if (!options.assets.empty()) engine::AssetPaths::SetRoot(options.assets);
+  engine::ProjectSettings settings;
+  const std::string problem = engine::ProjectSettings::Load(settings);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "game: %s\n", problem.c_str());
+    return;
+  }
+  firstScene_ = !options.scene.empty() ? options.scene : (settings.scenes.empty() ? "" : settings.scenes.front());
+  if (firstScene_.empty()) {
+    std::fprintf(stderr, "game: no --scene given and the scene list is empty\n");
+    return;
+  }
+  if (!engine::AssetPaths::IsValidSceneName(firstScene_)) {
+    std::fprintf(stderr, "game: '%s' is not a scene name (letters, digits and '_' only)\n", firstScene_.c_str());
+    return;
+  }
+  if (!engine::AssetPaths::Exists(engine::AssetPaths::Scene(firstScene_))) {
+    std::fprintf(stderr, "game: there is no scene '%s' (%s)\n", firstScene_.c_str(),
+                 engine::AssetPaths::Scene(firstScene_).c_str());
+    return;
+  }
+  // Headless runs never touch the player's own progress unless told to.
+  if (!options.storePath.empty()) store_ = engine::KeyValueStore::Open(options.storePath);
+  else if (options.headless) store_ = engine::KeyValueStore::OpenTemporary();
+  else store_ = engine::KeyValueStore::Open(engine::DefaultStorePath());
+
+  manager_ = std::make_unique<engine::SceneManager>(std::move(settings), options.seed);
+  ok_ = true;
+}
+
+GameSetup::~GameSetup() = default;
+
+void GameSetup::ApplyScriptedInput(long, engine::Input&) {}
+
+}  // namespace app

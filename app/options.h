@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;          // "" = the first scene of the scene list
+  long frames = -1;           // quit after this many frames; -1 = run until closed
+  std::uint64_t seed = 1;
+  std::string inputFile;      // scripted input (replays)
+  std::string stateOut;       // state dump written at the end
+  std::string screenshot;     // PNG of the last frame drawn (window runs)
+  std::string storePath;      // progress store; "" = the user's data folder (memory when headless)
+  std::string assets;         // assets folder override
+  bool fullscreen = false;
+  bool integerScale = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns nothing and fills error.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* Usage();
+
+}  // namespace app
