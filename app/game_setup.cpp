@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/asset_paths.h"
+#include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_path.h"
 
@@ -36,11 +37,16 @@ GameSetup::GameSetup(const Options& options) {
   else if (options.headless) store_ = engine::KeyValueStore::OpenTemporary();
   else store_ = engine::KeyValueStore::Open(engine::DefaultStorePath());
 
+  engine::SetActiveStore(store_.get());
+
   manager_ = std::make_unique<engine::SceneManager>(std::move(settings), options.seed);
   ok_ = true;
 }
 
-GameSetup::~GameSetup() = default;
+GameSetup::~GameSetup() {
+  manager_.reset();  // the scene may still write progress while it ends
+  engine::SetActiveStore(nullptr);
+}
 
 void GameSetup::ApplyScriptedInput(long, engine::Input&) {}
 
