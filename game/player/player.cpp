@@ -1,5 +1,7 @@
 #include "game/player/player.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 

@@ -23,7 +23,7 @@ GLOVE = [(170, 170, 196), (214, 214, 232), WHITE, WHITE]
 
 BASE = dict(x=0, y=0, rot=0, lean=0, tilt=0, lf=(0, 0), lb=(0, 0), af=(0, 0), ab=(0, 0),
             eyes="open", mouth="smile", item=None, jet=None, scarf=0, back=False, ground=False,
-            center=(0, -22), smear=None, flash=False, bob=0)
+            center=(0, -22), smear=None, flash=False, bob=0, reach=1.0)
 
 
 def pose(**kw):
@@ -48,10 +48,10 @@ def _leg(r, hip, thigh_deg, knee_deg, ramp, front):
     return ankle
 
 
-def _arm(r, shoulder, up_deg, elbow_deg, front):
-    elbow = limb(shoulder, up_deg, 5.5)
+def _arm(r, shoulder, up_deg, elbow_deg, front, reach=1.0):
+    elbow = limb(shoulder, up_deg, 5.5 * reach)
     fore = up_deg + elbow_deg
-    wrist = limb(elbow, fore, 5.0)
+    wrist = limb(elbow, fore, 5.0 * reach)
     col = JACKET[2] if front else JACKET[1]
     r.capsule(shoulder, elbow, 4.4, col, outline=front)
     r.capsule(elbow, wrist, 4.0, col, outline=front)
@@ -190,7 +190,7 @@ def draw(p):
         r.poly([base, tip1, tip2, (base[0], base[1] + 3)], OUTLINE)
         r.poly([(base[0] - 0.5, base[1] + 0.7), (tip1[0] + 1, tip1[1] + 1),
                 (tip2[0] + 1, tip2[1] - 0.5), (base[0] - 0.5, base[1] + 2.3)], YELLOW[2])
-    hand_b, fore_b = _arm(r, (shoulder[0] - 1, shoulder[1]), p["ab"][0], p["ab"][1], False)
+    hand_b, fore_b = _arm(r, (shoulder[0] - 1, shoulder[1]), p["ab"][0], p["ab"][1], False, p["reach"])
     _leg(r, (hip[0] - 1.5, leg_hip[1]), p["lb"][0], p["lb"][1], PANTS, False)
     if p["jet"] is not None:
         _jetpack(r, hip, neck, p["jet"] if p["jet"] >= 0 else None)
@@ -211,7 +211,7 @@ def draw(p):
         pts = [limb(c, a0 + (a1 - a0) * i / 8, 19) for i in range(9)]
         pts += [limb(c, a1 - (a1 - a0) * i / 8, 13) for i in range(9)]
         r.poly(pts, (255, 255, 255, 150), mode="blend")
-    hand_f, fore_f = _arm(r, (shoulder[0] + 1, shoulder[1]), p["af"][0], p["af"][1], True)
+    hand_f, fore_f = _arm(r, (shoulder[0] + 1, shoulder[1]), p["af"][0], p["af"][1], True, p["reach"])
     _item(r, p, hand_f, fore_f)
     return _finish(r.cv, p)
 
@@ -292,11 +292,11 @@ def frames():
     for i in range(4):
         add("player_jetpack_%d" % i, y=-3, lean=8, lf=(30, -60), lb=(10, -50), af=(70, 40), ab=(60, 50),
             jet=i, mouth="open", scarf=-2 - i % 2)
-    add("player_slide", rot=-55, center=(0, -12), ground=True, lf=(32, -5), lb=(-5, -70), af=(60, 20),
-        ab=(-70, 10), tilt=30, mouth="open", scarf=3)
+    add("player_slide", y=9, lean=-55, tilt=38, ground=True, lf=(84, 0), lb=(60, -140), af=(95, 10),
+        ab=(-25, 15), mouth="open", scarf=3)
     for i in range(2):
         s = [0, 1][i]
-        add("player_hang_%d" % i, x=s - 0.5, lean=-2 + s * 3, af=(172, 5), ab=(182, 5), lf=(8 + s * 10, -10),
+        add("player_hang_%d" % i, x=s - 0.5, lean=-2 + s * 3, af=(152, 8), ab=(178, 4), reach=1.9, lf=(8 + s * 10, -10),
             lb=(-8 - s * 6, -12), mouth="grit")
     add("player_hurt", lean=-20, tilt=-15, lf=(20, -30), lb=(-25, 0), af=(-60, -40), ab=(120, 30), eyes="hurt",
         mouth="o")
