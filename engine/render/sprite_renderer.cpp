@@ -1,0 +1,102 @@
+#include "engine/render/sprite_renderer.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/render/sprite_atlas.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(SpriteRenderer);
+
+namespace {
+constexpr std::array<std::string_view, 2> kDrawModeNames = {"Simple", "Tiled"};
+}  // namespace
+
+void SpriteRenderer::Fields(FieldVisitor& v) {
+  v("sprite", sprite);
+  v("color", color);
+  v("flipX", flipX);
+  v("flipY", flipY);
+  v("sortingOrder", sortingOrder);
+  v.Enum("drawMode", drawMode, kDrawModeNames);
+  v("size", size);
+  v("uvOffset", uvOffset);
+  v("tiling", tiling);
+}
+
+std::string SpriteRenderer::Validate() {
+  if (drawMode == SpriteDrawMode::Tiled && !(size.x > 0.0f && size.y > 0.0f)) {
+    return "size must be above 0 on both axes in Tiled mode";
+  }
+  if (!(tiling.x > 0.0f && tiling.y > 0.0f)) return "tiling must be above 0 on both axes";
+  return {};
+}
+
+void SpriteRenderer::SetSprite(std::string_view name) {
+  if (sprite.name != name) sprite.name.assign(name.data(), name.size());
+}
+
+const SpriteFrame* SpriteRenderer::Frame() const {
+  // Resolved again only when the name changed; the copy keeps its capacity, so frame changes
+  // by an animator do not allocate.
+  if (resolvedName_ != sprite.name) {
+    resolvedName_ = sprite.name;
+    resolved_ = sprite.name.empty() ? nullptr : SpriteAtlas::Get().Resolve(sprite.name);
+  }
+  return resolved_;
+}
+
+bool SpriteRenderer::Place(Placement& out) const {
+  const SpriteFrame* frame = Frame();
+  if (frame == nullptr) return false;
+  const Transform& t = gameObject().transform();
+  const Vec3 scale = t.LossyScale();
+  const Vec2 base = drawMode == SpriteDrawMode::Tiled ? size : frame->SizeInUnits();
+  out.w = base.x * std::fabs(scale.x);
+  out.h = base.y * std::fabs(scale.y);
+  out.mirrorX = flipX != (scale.x < 0.0f);
+  out.mirrorY = flipY != (scale.y < 0.0f);
+  // A mirrored picture turns about its pivot, so the pivot moves to the other side.
+  const float px = out.mirrorX ? 1.0f - frame->pivotX : frame->pivotX;
+  const float py = out.mirrorY ? 1.0f - frame->pivotY : frame->pivotY;
+  out.rotation = t.Rotation();
+  const Vec2 fromPivot{(0.5f - px) * out.w, (0.5f - py) * out.h};
+  out.center = t.Position().XY() + Rotate(fromPivot, out.rotation);
+  return true;
+}
+
+bool SpriteRenderer::Bounds(WorldRect& out) const {
+  Placement p;
+  if (!Place(p)) return false;
+  const float c = std::fabs(std::cos(p.rotation * kDegToRad));
+  const float s = std::fabs(std::sin(p.rotation * kDegToRad));
+  const Vec2 half{(c * p.w + s * p.h) * 0.5f, (s * p.w + c * p.h) * 0.5f};
+  out = {p.center - half, p.center + half};
+  return true;
+}
+
+void SpriteRenderer::Draw(DrawList& list, const ScreenView& view) const {
+  Placement p;
+  if (!Place(p) || color.a <= 0.0f) return;
+  DrawCommand& c = list.Add();
+  c.kind = DrawCommand::Kind::Sprite;
+  c.frame = resolved_;
+  c.dest = view.CenteredRect(p.center, p.w, p.h);
+  c.uvOffset = uvOffset;
+  if (drawMode == SpriteDrawMode::Tiled) {
+    const Vec2 f = resolved_->SizeInUnits();
+    c.tiling = {size.x / f.x, size.y / f.y};
+  } else {
+    c.tiling = tiling;
+  }
+  c.color = color;
+  // World angles turn counter-clockwise with y up; on the y-down screen that is clockwise-negative.
+  c.rotation = -p.rotation;
+  c.flipX = p.mirrorX;
+  c.flipY = p.mirrorY;
+}
+
+}  // namespace engine
