@@ -1,0 +1,55 @@
+#pragma once
+// How a game controller plays the game: its buttons and sticks hold the same keys as the keyboard,
+// so the game reads one source. Pure functions and state, testable without a device.
+//
+//   D-pad / left stick   Left, Right, W (up: climb), S (down)
+//   A  Space (jump)      X  F (shoot)       B  C (melee)      Y  G (grenade)
+//   right shoulder  R (sprint, slide)       left shoulder or left trigger  T (jetpack)
+//   Start  Escape (pause)                   Back  Enter
+
+#include <SDL_gamecontroller.h>
+
+#include <span>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+// The key a controller button holds, or Key::Unknown for buttons the game does not use.
+Key KeyForControllerButton(SDL_GameControllerButton button);
+
+// Every key a controller can hold.
+std::span<const Key> ControllerKeys();
+
+// Stick and trigger thresholds as fractions of full travel. A direction turns on past kPress and
+// off only below kRelease, so a stick resting near the edge does not chatter on and off.
+struct AxisThresholds {
+  static constexpr float kPress = 0.5f;
+  static constexpr float kRelease = 0.3f;
+};
+
+// The new direction (-1, 0 or +1) of a stick axis with value in -1..1, given its last direction.
+int AxisDirection(int previous, float value);
+// Whether a trigger with value in 0..1 is held, given whether it was.
+bool TriggerHeld(bool previous, float value);
+
+// The keys one controller holds, from its button and axis events.
+class ControllerState final {
+ public:
+  void SetButton(SDL_GameControllerButton button, bool down);
+  // value is the axis position in -1..1 (triggers 0..1); y grows downwards as SDL reports it.
+  void SetAxis(SDL_GameControllerAxis axis, float value);
+  // True when some button or direction of this controller holds key.
+  bool Holds(Key key) const;
+  void Reset() { *this = ControllerState(); }
+
+ private:
+  bool Button(SDL_GameControllerButton button) const { return buttons_[button]; }
+
+  bool buttons_[SDL_CONTROLLER_BUTTON_MAX] = {};
+  int stickX_ = 0;
+  int stickY_ = 0;
+  bool leftTrigger_ = false;
+};
+
+}  // namespace engine
