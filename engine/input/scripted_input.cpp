@@ -1,0 +1,125 @@
+#include "engine/input/scripted_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Cuts the next space-separated word off the front of s.
+std::string_view NextWord(std::string_view& s) {
+  s = Trim(s);
+  std::size_t end = 0;
+  while (end < s.size() && !IsSpace(s[end])) ++end;
+  const std::string_view word = s.substr(0, end);
+  s.remove_prefix(end);
+  return word;
+}
+
+// The line without a comment: "#" at its start or after a space.
+std::string_view StripComment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || IsSpace(line[i - 1]))) return line.substr(0, i);
+  }
+  return line;
+}
+
+}  // namespace
+
+ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileName, std::vector<std::string>& errors) {
+  ScriptedInput script;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view rest = Trim(StripComment(text.substr(0, end)));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++lineNumber;
+    if (rest.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      errors.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what);
+    };
+
+    const std::string_view frameText = NextWord(rest);
+    std::uint64_t frame = 0;
+    const auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+    if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0) {
+      fail("the frame must be a whole number from 1, not '" + std::string(frameText) + "'");
+      continue;
+    }
+    const std::string_view action = NextWord(rest);
+    // A button may be a path of names with spaces in them: the name is the rest of the line.
+    const std::string_view name = Trim(rest);
+    if (action.empty()) {
+      fail("missing action after the frame (down, up, tap, press or release)");
+      continue;
+    }
+    if (action == "press" || action == "release") {
+      if (name.empty()) {
+        fail("missing button name after '" + std::string(action) + "'");
+        continue;
+      }
+      script.events_.push_back({frame, action == "press" ? Action::Press : Action::Release, Key::Unknown, std::string(name)});
+      continue;
+    }
+    if (action != "down" && action != "up" && action != "tap") {
+      fail("unknown action '" + std::string(action) + "' (down, up, tap, press or release)");
+      continue;
+    }
+    if (name.empty()) {
+      fail("missing key name after '" + std::string(action) + "'");
+      continue;
+    }
+    const Key key = KeyFromName(name);
+    if (key == Key::Unknown) {
+      fail("unknown key '" + std::string(name) + "'");
+      continue;
+    }
+    if (action == "tap") {
+      script.events_.push_back({frame, Action::Down, key, {}});
+      script.events_.push_back({frame + 1, Action::Up, key, {}});
+    } else {
+      script.events_.push_back({frame, action == "down" ? Action::Down : Action::Up, key, {}});
+    }
+  }
+  // Lines need not be in frame order; within a frame, file order decides.
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  return script;
+}
+
+ScriptedInput ScriptedInput::Load(const std::string& path, std::vector<std::string>& errors) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    errors.push_back(path + ": cannot read the replay file");
+    return {};
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return Parse(text.str(), path, errors);
+}
+
+void ScriptedInput::Apply(std::uint64_t frame, Input& input) const {
+  auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                             [](const Event& e, std::uint64_t f) { return e.frame < f; });
+  for (; it != events_.end() && it->frame == frame; ++it) {
+    switch (it->action) {
+      case Action::Down: input.SetKey(it->key, true); break;
+      case Action::Up: input.SetKey(it->key, false); break;
+      case Action::Press: input.PushButton({it->button, true}); break;
+      case Action::Release: input.PushButton({it->button, false}); break;
+    }
+  }
+}
+
+}  // namespace engine
