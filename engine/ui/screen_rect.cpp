@@ -1,0 +1,91 @@
+#include "engine/ui/screen_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(ScreenRect);
+
+namespace {
+Vec2 Times(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+// Division that leaves an axis alone where the scale is 0 (a bar shrunk to nothing).
+Vec2 Over(Vec2 a, Vec2 b, Vec2 fallback) {
+  return {b.x != 0.0f ? a.x / b.x : fallback.x, b.y != 0.0f ? a.y / b.y : fallback.y};
+}
+bool InUnit(Vec2 v) { return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f; }
+}  // namespace
+
+void ScreenRect::Fields(FieldVisitor& v) {
+  v("anchorMin", anchorMin);
+  v("anchorMax", anchorMax);
+  v("pivot", pivot);
+  v("anchoredPosition", anchoredPosition_);
+  v("size", size);
+  v("rectMin", rect_.min, FieldUse::State);
+  v("rectSize", rect_.size, FieldUse::State);
+}
+
+std::string ScreenRect::Validate() {
+  if (!InUnit(anchorMin) || !InUnit(anchorMax)) return "anchorMin and anchorMax must lie in 0..1";
+  if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y) return "anchorMin must not exceed anchorMax";
+  return {};
+}
+
+Vec2 ScreenRect::AnchorPoint(const UiRect& parent) const {
+  // The point of the anchor span that sits under the pivot, as in a stretched widget.
+  const Vec2 fraction = anchorMin + Times(anchorMax - anchorMin, pivot);
+  return parent.min + Times(fraction, parent.size);
+}
+
+bool ScreenRect::MovedSinceLayout() const {
+  return laidOut_ && !(gameObject().transform().LocalPosition() == writtenLocal_);
+}
+
+Vec2 ScreenRect::AnchoredPosition() const {
+  if (!MovedSinceLayout()) return anchoredPosition_;
+  const Vec2 at = gameObject().transform().Position().XY();
+  return Over(at - anchorPoint_, parentScale_, anchoredPosition_);
+}
+
+void ScreenRect::SetAnchoredPosition(Vec2 position) {
+  anchoredPosition_ = position;
+  if (!laidOut_) return;
+  Transform& t = gameObject().transform();
+  const Vec2 pivotAt = anchorPoint_ + Times(parentScale_, position);
+  const Vec2 shift = pivotAt - t.Position().XY();
+  t.SetPosition(t.Position() + Vec3(shift));
+  writtenLocal_ = t.LocalPosition();
+  rect_.min += shift;
+}
+
+void ScreenRect::Layout(const UiRect& parent, Vec2 parentScale) {
+  Transform& t = gameObject().transform();
+  const Vec2 anchorAt = AnchorPoint(parent);
+  if (MovedSinceLayout()) {
+    // Someone else moved us (game code, an animation, a re-parenting): that place wins.
+    anchoredPosition_ = Over(t.Position().XY() - anchorAt, parentScale, anchoredPosition_);
+  }
+  anchorPoint_ = anchorAt;
+  parentScale_ = parentScale;
+
+  const Vec2 pivotAt = anchorAt + Times(parentScale, anchoredPosition_);
+  const Vec3 now = t.Position();
+  if (now.x != pivotAt.x || now.y != pivotAt.y) t.SetPosition({pivotAt.x, pivotAt.y, now.z});
+  writtenLocal_ = t.LocalPosition();
+  laidOut_ = true;
+
+  // Span and size are both in the parent's pixels; the object's own scale acts about the pivot.
+  const Vec2 span = Times(anchorMax - anchorMin, parent.size);
+  const Vec3 own = t.LocalScale();
+  const Vec2 extent = Times(span + Times(size, parentScale), {own.x, own.y});
+  const Vec2 low = pivotAt - Times(pivot, extent);
+  const Vec2 high = low + extent;
+  rect_.min = {std::min(low.x, high.x), std::min(low.y, high.y)};
+  rect_.size = {std::fabs(extent.x), std::fabs(extent.y)};
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/ui/ui_module.h"
+
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/ui/screen_rect.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+
+namespace engine {
+
+namespace {
+Color Tinted(Color c, Color by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
+
+TextAlign DrawAlign(UiText::Alignment a) {
+  switch (a) {
+    case UiText::Alignment::Left: return TextAlign::Left;
+    case UiText::Alignment::Right: return TextAlign::Right;
+    case UiText::Alignment::Center: break;
+  }
+  return TextAlign::Center;
+}
+}  // namespace
+
+UiModule::UiModule(Scene& scene) : scene_(scene) {
+  // Room for every finger of two hands, so presses never allocate.
+  holds_.reserve(16);
+}
+
+void UiModule::BeforeFrame(Scene& /*scene*/, float /*dt*/) {
+  Layout();
+  HandleInput(input_ != nullptr ? *input_ : Input::Current());
+}
+
+void UiModule::EnsureOrder() {
+  if (!dirty_ && epoch_ == UiElement::Epoch()) {
+    for (const Entry& e : entries_) {
+      const GameObject* o = e.object.Get();
+      if (o != nullptr && o->transform().Parent() != e.parent) {
+        dirty_ = true;
+        break;
+      }
+    }
+  }
+  if (dirty_ || epoch_ != UiElement::Epoch()) Rebuild();
+}
+
+void UiModule::Rebuild() {
+  epoch_ = UiElement::Epoch();
+  dirty_ = false;
+  entries_.clear();
+  for (const auto& o : scene_.Objects()) {
+    if (o->transform().Parent() == nullptr && !o->IsDestroying()) Collect(*o, -1);
+  }
+}
+
+void UiModule::Collect(GameObject& object, int rectParent) {
+  Entry e;
+  bool any = false;
+  for (const auto& c : object.Components()) {
+    auto* element = dynamic_cast<UiElement*>(c.get());
+    if (element == nullptr) continue;
+    any = true;
+    if (auto* r = dynamic_cast<ScreenRect*>(element); r != nullptr && e.rect == nullptr) e.rect = r;
+    if (auto* i = dynamic_cast<UiImage*>(element); i != nullptr && e.image == nullptr) e.image = i;
+    if (auto* t = dynamic_cast<UiText*>(element); t != nullptr && e.text == nullptr) e.text = t;
+    if (auto* b = dynamic_cast<UiButton*>(element); b != nullptr && e.button == nullptr) e.button = b;
+  }
+  if (any) {
+    e.object = object.Ref();
+    e.parent = object.transform().Parent();
+    e.rectParent = rectParent;
+    entries_.push_back(e);
+    if (e.rect != nullptr) rectParent = static_cast<int>(entries_.size()) - 1;
+  }
+  for (GameObject* child : object.transform().Children()) Collect(*child, rectParent);
+}
+
+void UiModule::Layout() {
+  EnsureOrder();
+  for (Entry& e : entries_) {
+    GameObject* o = e.object.Get();
+    if (o == nullptr) continue;
+    Transform& t = o->transform();
+    if (e.rect == nullptr) {
+      // Placed by its transform alone: a point at its position.
+      e.area = {t.Position().XY(), {0, 0}};
+      continue;
+    }
+    // The parent rectangle is the nearest ScreenRect above (or the screen), carried along by
+    // the offsets of any plain objects in between.
+    UiRect parent = ScreenArea();
+    Vec2 parentAt;
+    if (e.rectParent >= 0) {
+      const Entry& p = entries_[static_cast<std::size_t>(e.rectParent)];
+      parent = p.area;
+      if (const GameObject* po = p.object.Get()) parentAt = po->transform().Position().XY();
+    }
+    Vec2 parentScale{1, 1};
+    if (const GameObject* direct = t.Parent()) {
+      parent.min += direct->transform().Position().XY() - parentAt;
+      const Vec3 s = direct->transform().LossyScale();
+      parentScale = {s.x, s.y};
+    }
+    e.rect->Layout(parent, parentScale);
+    e.area = e.rect->Rect();
+  }
+}
+
+bool UiModule::Shown(const Entry& e) const {
+  const GameObject* o = e.object.Get();
+  return o != nullptr && !o->IsDestroying() && o->activeInHierarchy();
+}
+
+void UiModule::BuildDrawList(DrawList& list) {
+  Layout();
+  for (Entry& e : entries_) {
+    if (Shown(e)) Draw(e, list);
+  }
+}
+
+void UiModule::Draw(Entry& e, DrawList& list) {
+  const Transform& t = e.object.Get()->transform();
+  const Vec3 scale = t.LossyScale();
+  if (e.image != nullptr && e.image->enabled() && e.area.size.x > 0 && e.area.size.y > 0) {
+    const bool held = e.button != nullptr && e.button->IsHeld();
+    Color color = e.image->color;
+    const SpriteFrame* frame = e.image->Frame();
+    if (held) {
+      color = Tinted(color, e.button->pressedTint);
+      if (const SpriteFrame* pressed = e.button->PressedFrame()) frame = pressed;
+    }
+    if (color.a > 0.0f) {
+      DrawCommand& c = list.Add();
+      c.kind = frame != nullptr ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Rect;
+      c.frame = frame;
+      c.dest = ToDrawSpace(e.area);
+      c.color = color;
+      c.flipX = scale.x < 0.0f;
+      c.flipY = scale.y < 0.0f;
+    }
+  }
+  if (e.text != nullptr && e.text->enabled() && !e.text->text.empty() && e.text->color.a > 0.0f) {
+    const int size = static_cast<int>(std::lround(static_cast<float>(e.text->fontSize) * std::fabs(scale.y)));
+    if (size <= 0) return;
+    DrawCommand& c = list.Add();
+    c.kind = DrawCommand::Kind::Text;
+    c.dest = ToDrawSpace(e.area);
+    c.text.assign(e.text->text);
+    c.fontSize = size;
+    c.align = DrawAlign(e.text->alignment);
+    c.color = e.text->color;
+  }
+}
+
+bool UiModule::RectOf(const GameObject& object, UiRect& out) {
+  EnsureOrder();
+  for (const Entry& e : entries_) {
+    if (e.object.Get() == &object) {
+      out = e.area;
+      return true;
+    }
+  }
+  return false;
+}
+
+UiButton* UiModule::ButtonAt(Vec2 screenPoint) {
+  EnsureOrder();
+  for (std::size_t i = entries_.size(); i-- > 0;) {
+    const Entry& e = entries_[i];
+    const bool takesPointers = (e.image != nullptr && e.image->enabled() && e.image->blocksPointers) ||
+                               (e.button != nullptr && e.button->enabled());
+    if (!takesPointers || !e.area.Contains(screenPoint) || !Shown(e)) continue;
+    // The topmost widget decides: its own button or one of its parents', else nobody.
+    UiButton* b = e.button != nullptr ? e.button : e.object.Get()->GetComponentInParent<UiButton>();
+    return b != nullptr && b->IsActiveAndEnabled() && b->interactable ? b : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

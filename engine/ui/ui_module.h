@@ -1,0 +1,100 @@
+#pragma once
+// The scene's screen widgets. Every object that carries a widget component (ScreenRect, UiText,
+// UiImage, UiButton) is in screen space; there is no special root. Each frame, before the
+// behaviours run, the module lays the widgets out and turns the frame's pointer and screen-button
+// events into button presses and releases; after the world is drawn, BuildDrawList adds the
+// widgets on top. Widgets are ordered as the hierarchy is: parents under their children, earlier
+// siblings under later ones, scene roots in creation order. Inactive objects are neither drawn
+// nor pressed. Panels are plain objects shown and hidden with SetActive.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/scene_module.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+class GameObject;
+class Input;
+class ScreenRect;
+class UiButton;
+class UiImage;
+class UiText;
+struct ButtonEvent;
+struct PointerEvent;
+
+class UiModule final : public SceneModule {
+ public:
+  explicit UiModule(Scene& scene);
+  // Before physics and everything else, so behaviours see this frame's presses.
+  int Order() const override { return -100; }
+  // Lays out, then handles the input's pointer and button events.
+  void BeforeFrame(Scene& scene, float dt) override;
+
+  // Reads events from input instead of Input::Current() (tests); nullptr goes back to it.
+  void SetInput(const Input* input) { input_ = input; }
+
+  // Places every widget from its anchors, parents first.
+  void Layout();
+  // Lays out and appends every shown widget, back to front; call after the world has drawn.
+  void BuildDrawList(DrawList& list);
+
+  // The button a press at this screen point (origin bottom left) would reach: the topmost
+  // widget there that takes pointers decides; nullptr when it belongs to no button that is shown
+  // and interactable.
+  UiButton* ButtonAt(Vec2 screenPoint);
+  // The rectangle of an object's widgets after the last layout (its ScreenRect, or a point at
+  // its position); false for an object without widgets.
+  bool RectOf(const GameObject& object, UiRect& out);
+
+  // Forces a rebuild of the draw order: needed only after re-parenting an object that carries
+  // no widget itself but holds some below it.
+  void MarkDirty() { dirty_ = true; }
+
+ private:
+  struct Entry {
+    ObjectRef object;
+    GameObject* parent = nullptr;  // the parent at the last rebuild, to notice re-parenting
+    ScreenRect* rect = nullptr;
+    UiImage* image = nullptr;
+    UiText* text = nullptr;
+    UiButton* button = nullptr;
+    int rectParent = -1;  // index of the nearest ancestor entry with a ScreenRect
+    UiRect area;          // where it was laid out
+  };
+  // A pointer (or the replay script) holding a button down.
+  struct Hold {
+    int pointerId = 0;
+    ObjectRef object;
+    UiButton* button = nullptr;
+  };
+  static constexpr int kScriptPointer = -1;
+
+  void EnsureOrder();
+  void Rebuild();
+  void Collect(GameObject& object, int rectParent);
+  bool Shown(const Entry& e) const;
+  void Draw(Entry& e, DrawList& list);
+
+  // ui_module_input.cpp
+  void HandleInput(const Input& input);
+  void HandlePointer(const PointerEvent& e);
+  void HandleScriptButton(const ButtonEvent& e);
+  UiButton* FindButton(const ButtonEvent& e);
+  void EndHiddenHolds();
+  int FindHold(int pointerId, const UiButton* button) const;
+  void BeginHold(int pointerId, UiButton& button);
+  void EndHold(int index);
+
+  Scene& scene_;
+  const Input* input_ = nullptr;
+  std::vector<Entry> entries_;
+  std::vector<Hold> holds_;
+  std::uint64_t epoch_ = 0;
+  bool dirty_ = true;
+};
+
+}  // namespace engine
