@@ -1,0 +1,31 @@
+#pragma once
+// The running display of a level: points, coins, time left and lives, and the health, jetpack and
+// running bars of the player.
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/handle.h"
+
+namespace game {
+
+class Menu_GUI final : public engine::Component {
+ public:
+  static constexpr std::string_view kTypeName = "Menu_GUI";
+
+  // Texts (UiText).
+  engine::ObjectRef scoreText;
+  engine::ObjectRef coinText;
+  engine::ObjectRef timerText;
+  engine::ObjectRef liveText;
+  // Objects whose horizontal scale shows a fraction.
+  engine::ObjectRef healthBar;
+  engine::ObjectRef runningBar;
+  engine::ObjectRef jetpackBar;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void OnFrame(float dt) override;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/ui/tutorial_flag.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/box_collider_2d.h"
+#include "game/player/player.h"
+#include "game/ui/tutorial.h"
+
+namespace game {
+
+REGISTER_COMPONENT(TutorialFlag);
+
+void TutorialFlag::Fields(engine::FieldVisitor& v) { v("tutorialSprite", tutorialSprite); }
+
+void TutorialFlag::OnTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().GetComponent<game::Player>() == nullptr) return;
+  if (Tutorial::Instance != nullptr) Tutorial::Instance->Open(tutorialSprite);
+  // Each flag shows once per level load.
+  if (auto* box = gameObject().GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+}
+
+}  // namespace game
