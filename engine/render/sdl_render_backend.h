@@ -1,0 +1,68 @@
+#pragma once
+// Draws draw lists with an SDL_Renderer. The frame is drawn into a texture the size of the
+// letter-boxed picture (so a screenshot can be read back at any time), then copied into the
+// window with black bars. Sprite sheets are loaded from their PNGs on first use, with
+// nearest-neighbour filtering; text goes through the TextCache at the output resolution, so it
+// stays sharp in a large window.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/letterbox.h"
+#include "engine/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SpriteAtlas;
+class TextCache;
+struct SpriteFrame;
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  // The renderer belongs to the caller and must outlive the backend.
+  SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  void Draw(const DrawList& list) override;
+  Vec2 MeasureText(std::string_view text, int fontSize) override;
+
+  // Whole-number scaling of the logical screen (sharper pixels, wider bars).
+  void SetIntegerScale(bool on) { integerScale_ = on; }
+  bool integerScale() const { return integerScale_; }
+  // Where the last frame went in the renderer's output.
+  const Letterbox& letterbox() const { return box_; }
+  // Writes the last frame drawn as a PNG; returns "" or what went wrong.
+  std::string SaveScreenshot(const std::string& path);
+  // The render targets' contents were lost (some drivers, on resize): drawn again next frame.
+  void OnTargetsReset();
+  TextCache& text() { return *text_; }
+
+ private:
+  SDL_Texture* SheetTexture(int sheet);
+  void EnsureTarget(int width, int height);
+  void DrawSprite(const DrawCommand& c);
+  void DrawTiledSprite(const DrawCommand& c, const SpriteFrame& f, SDL_Texture* tex);
+  void DrawRect(const DrawCommand& c);
+  void DrawLine(const DrawCommand& c);
+  void DrawText(const DrawCommand& c);
+
+  SDL_Renderer* renderer_;
+  SpriteAtlas& atlas_;
+  std::unique_ptr<TextCache> text_;
+  std::vector<SDL_Texture*> sheets_;
+  std::vector<bool> sheetFailed_;
+  SDL_Texture* target_ = nullptr;
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+  bool drewFrame_ = false;
+  bool integerScale_ = false;
+  Letterbox box_;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/render/screen.h"
+#include "engine/render/sdl_render_backend.h"
+#include "engine/render/sprite_atlas.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
+    if (error != nullptr) *error = why + ": " + SDL_GetError();
+    return nullptr;
+  };
+  auto w = std::make_unique<Window>(CreateKey{});
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+  w->videoStarted_ = true;
+  w->logicalWidth_ = options.logicalWidth;
+  w->logicalHeight_ = options.logicalHeight;
+  Screen::SetLogicalSize(options.logicalWidth, options.logicalHeight);
+
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+  if (w->window_ == nullptr) return fail("cannot open a window");
+  w->fullscreen_ = options.fullscreen;
+  SDL_SetWindowMinimumSize(w->window_, 320, 180);
+
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+  if (w->renderer_ == nullptr) {
+    // No GPU (a virtual display): the software renderer draws the same picture.
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (w->renderer_ == nullptr) return fail("cannot make a renderer");
+  w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_, SpriteAtlas::Get());
+  w->backend_->SetIntegerScale(options.integerScale);
+  return w;
+}
+
+Window::Window(CreateKey) {}
+
+Window::~Window() {
+  backend_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+      ToggleFullscreen();
+      return true;
+    }
+  }
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    backend_->OnTargetsReset();
+    return true;
+  }
+  if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+      const bool now = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      if (now != focused_) {
+        focused_ = now;
+        if (onFocus_) onFocus_(now);
+      }
+      return false;
+    }
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The letter-box is worked out from the drawable size at every frame.
+      return true;
+    default: return false;
+  }
+}
+
+void Window::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+}
+
+void Window::SetIntegerScale(bool on) { backend_->SetIntegerScale(on); }
+bool Window::integerScale() const { return backend_->integerScale(); }
+
+RenderBackend& Window::Backend() { return *backend_; }
+
+void Window::Present() { SDL_RenderPresent(renderer_); }
+
+bool Window::SaveScreenshot(const std::string& path, std::string* error) {
+  const std::string problem = backend_->SaveScreenshot(path);
+  if (error != nullptr) *error = problem;
+  return problem.empty();
+}
+
+Letterbox Window::CurrentLetterbox() const {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  return ComputeLetterbox(ow, oh, logicalWidth_, logicalHeight_, backend_->integerScale());
+}
+
+Vec2 Window::WindowToLogical(float x, float y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // On high-DPI screens the drawable has more pixels than the window has points.
+  const float kx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+  const float ky = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+  return ComputeLetterbox(ow, oh, logicalWidth_, logicalHeight_, backend_->integerScale()).ToLogical({x * kx, y * ky});
+}
+
+Vec2 Window::NormalizedToLogical(float x, float y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return WindowToLogical(x * static_cast<float>(ww), y * static_cast<float>(wh));
+}
+
+}  // namespace engine
