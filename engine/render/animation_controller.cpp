@@ -80,8 +80,9 @@ std::unique_ptr<AnimationController> AnimationController::FromJson(const json& d
     return nullptr;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() != "parameters" && it.key() != "states" && it.key() != "transitions" && it.key() != "default") {
-      error("/" + it.key(), "unknown key (expected parameters, states, transitions, default)");
+    if (it.key() != "parameters" && it.key() != "states" && it.key() != "transitions" && it.key() != "default" &&
+        it.key() != "comment") {
+      error("/" + it.key(), "unknown key (expected parameters, states, transitions, default, comment)");
     }
   }
 
@@ -141,6 +142,8 @@ std::unique_ptr<AnimationController> AnimationController::FromJson(const json& d
     }
     if (s.contains("loop") && !s["loop"].is_boolean()) error(where + "/loop", "expected true or false");
     else st.loop = s.value("loop", st.loop);
+    if (s.contains("clearTriggers") && !s["clearTriggers"].is_boolean()) error(where + "/clearTriggers", "expected true or false");
+    else st.clearTriggers = s.value("clearTriggers", false);
     const json events = s.value("events", json::array());
     if (!events.is_array()) error(where + "/events", "expected a list of events");
     for (std::size_t e = 0; events.is_array() && e < events.size(); ++e) {
@@ -192,6 +195,15 @@ std::unique_ptr<AnimationController> AnimationController::FromJson(const json& d
     }
     if (t.contains("toSelf") && !t["toSelf"].is_boolean()) error(where + "/toSelf", "expected true or false");
     else tr.toSelf = t.value("toSelf", false);
+    if (t.contains("except")) {
+      const json& except = t["except"];
+      if (!except.is_array() || t["from"] != "*") error(where + "/except", "expected a list of states, with \"from\": \"*\"");
+      for (std::size_t k = 0; except.is_array() && k < except.size(); ++k) {
+        const int state = except[k].is_string() ? c->FindState(except[k].get<std::string>()) : -1;
+        if (state < 0) error(where + "/except/" + std::to_string(k), "no state called " + except[k].dump());
+        else tr.except.push_back(state);
+      }
+    }
     const json when = t.value("when", json::array());
     for (std::size_t k = 0; when.is_array() && k < when.size(); ++k) {
       AnimCondition cond;

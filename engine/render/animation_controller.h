@@ -41,6 +41,8 @@ struct AnimTransition {
   float exitTime = -1.0f;
   // Whether an any-state transition may restart the state it would leave.
   bool toSelf = false;
+  // States an any-state transition does not leave ("except" in the file).
+  std::vector<int> except;
 };
 
 struct AnimEvent {
@@ -54,6 +56,8 @@ struct AnimState {
   std::vector<std::string> frameNames;
   float fps = 10.0f;  // frames per second; 0 holds the first frame
   bool loop = true;
+  // Entering the state forgets every pending trigger (a death, so nothing fired before it replays).
+  bool clearTriggers = false;
   std::vector<AnimEvent> events;
 
   // Seconds of one pass through the frames; 0 when it never advances.

@@ -1,5 +1,6 @@
 #include "engine/render/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -142,7 +143,13 @@ void Animator::Enter(int state) {
   absFrame_ = 0;
   frame_ = 0;
   ++entries_;
-  stateName_ = controller_->states()[static_cast<std::size_t>(state)].name;
+  const AnimState& s = controller_->states()[static_cast<std::size_t>(state)];
+  stateName_ = s.name;
+  if (s.clearTriggers) {
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      if (controller_->params()[i].type == AnimParamType::Trigger) values_[i] = 0.0f;
+    }
+  }
   ShowFrame();
   FireEvents(-1, 0);
 }
@@ -204,6 +211,7 @@ void Animator::Advance(float dt) {
     const AnimTransition& t = transitions[i];
     if (t.from != AnimTransition::kAnyState && t.from != state_) continue;
     if (t.from == AnimTransition::kAnyState && t.to == state_ && !t.toSelf) continue;
+    if (std::find(t.except.begin(), t.except.end(), state_) != t.except.end()) continue;
     if (!ConditionsHold(static_cast<int>(i))) continue;
     for (const AnimCondition& c : t.conditions) {
       if (c.op == AnimConditionOp::Triggered) values_[static_cast<std::size_t>(c.param)] = 0.0f;
