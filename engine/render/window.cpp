@@ -15,6 +15,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   };
   auto w = std::make_unique<Window>(CreateKey{});
+  // Real pixels on high-DPI displays (Windows needs to be told before video starts), and no
+  // smoothing of scaled textures unless a texture asks for it.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   w->videoStarted_ = true;
   w->logicalWidth_ = options.logicalWidth;
