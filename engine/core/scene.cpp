@@ -67,6 +67,7 @@ void Scene::MarkDestroying(GameObject& object) {
 void Scene::OnComponentAdded(Component& c) {
   c.wantsSteps_ = c.WantsFrameSteps();
   components_.push_back(&c);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnComponentAdded(*this, c);
   if (batchDepth_ > 0) {
     waitingCreation_.push_back(&c);
   } else {
@@ -121,9 +122,20 @@ void Scene::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
 }
 
 void Scene::AddModule(std::unique_ptr<SceneModule> module) {
+  // A module made while the modules' phases run joins when the phase is over, so no hook runs twice.
+  if (runningModules_) {
+    newModules_.push_back(std::move(module));
+    return;
+  }
   modules_.push_back(std::move(module));
   std::stable_sort(modules_.begin(), modules_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void Scene::MergeNewModules() {
+  runningModules_ = false;
+  for (auto& m : newModules_) AddModule(std::move(m));
+  newModules_.clear();
 }
 
 void Scene::RunPendingStarts() {
@@ -141,7 +153,9 @@ void Scene::Step(float unscaledDt) {
   time_.Advance(unscaledDt);
   const float dt = time_.dt;
   RunPendingStarts();
+  runningModules_ = true;
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeforeFrame(*this, dt);
+  MergeNewModules();
   RunPendingStarts();
   // Components added during a phase wait for the next frame.
   std::size_t n = components_.size();
@@ -155,7 +169,9 @@ void Scene::Step(float unscaledDt) {
     Component* c = components_[i];
     if (c->wantsSteps_ && c->started_ && c->activeState_) c->OnLateFrame(dt);
   }
+  runningModules_ = true;
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterLateFrame(*this);
+  MergeNewModules();
   DestroyDue();
   FlushDestroyed();
 }

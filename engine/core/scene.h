@@ -103,6 +103,7 @@ class Scene final {
 
  private:
   void AddModule(std::unique_ptr<SceneModule> module);
+  void MergeNewModules();
   void RunCreation(Component& c);
   void ReportActivation(Component& c);
   void RunPendingStarts();
@@ -120,6 +121,8 @@ class Scene final {
   std::vector<Component*> startQueue_;
   std::vector<SceneModule*> moduleSlots_;
   std::vector<std::unique_ptr<SceneModule>> modules_;
+  std::vector<std::unique_ptr<SceneModule>> newModules_;  // made while the modules' phases ran
+  bool runningModules_ = false;
   struct DelayedDestroy {
     ObjectRef object;
     double time = 0.0;

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 
 class SceneModule {
@@ -15,6 +16,9 @@ class SceneModule {
   virtual void BeforeFrame(Scene& /*scene*/, float /*dt*/) {}
   // After the late steps: leaving-screen checks run here.
   virtual void AfterLateFrame(Scene& /*scene*/) {}
+  // A component was just attached to an object (before its creation steps); physics picks up tile
+  // maps here.
+  virtual void OnComponentAdded(Scene& /*scene*/, Component& /*component*/) {}
 };
 
 // Small dense ids for module types, so a scene finds its modules without a search.

@@ -53,11 +53,16 @@ class Transform final {
 
   // Grows whenever this object or one of its parents moves, turns or scales.
   std::uint64_t Version() const;
+  // Grows whenever any transform changes; physics compares it to skip re-syncing when nothing moved.
+  static std::uint64_t ChangeCount() { return changeCount_; }
 
  private:
   friend class GameObject;
   friend class Scene;
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++changeCount_;
+  }
 
   GameObject& owner_;
   Vec3 localPosition_;
@@ -66,6 +71,7 @@ class Transform final {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::uint64_t version_ = 0;
+  static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine
