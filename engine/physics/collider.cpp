@@ -1,0 +1,61 @@
+#include "engine/physics/collider.h"
+
+#include <bit>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+namespace {
+std::uint32_t gNextColliderId = 1;
+}  // namespace
+
+Collider::Collider() : id_(gNextColliderId++) {}
+
+Collider::~Collider() {
+  // Normally OnDeactivated has already left the world; this covers objects freed while registered.
+  if (world_ != nullptr) world_->RemoveCollider(*this, false);
+}
+
+void Collider::Fields(FieldVisitor& v) {
+  v("isTrigger", isTrigger);
+  v("offset", offset);
+}
+
+void Collider::OnActivated() { scene().Module<PhysicsWorld>().AddCollider(*this); }
+
+void Collider::OnDeactivated() {
+  if (world_ != nullptr) world_->RemoveCollider(*this, true);
+}
+
+const std::string& Collider::tag() const { return gameObject().tag(); }
+bool Collider::CompareTag(std::string_view tag) const { return gameObject().CompareTag(tag); }
+int Collider::layer() const { return gameObject().layer(); }
+
+void Collider::Refresh() {
+  if (world_ != nullptr) world_->RefreshCollider(*this);
+}
+
+std::uint64_t Collider::HashFloats(std::initializer_list<float> values, std::uint64_t seed) {
+  std::uint64_t h = seed;
+  for (float f : values) {
+    h ^= std::bit_cast<std::uint32_t>(f);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::uint64_t Collider::FullShapeKey() const {
+  return HashFloats({offset.x, offset.y, isTrigger ? 1.0f : 0.0f}, ShapeKey());
+}
+
+Vec2 Collider::BodyToWorld(Vec2 bodyPoint) const {
+  const Transform& t = transform();
+  const float rotation = t.Rotation();
+  // Most colliders never turn; skip the trigonometry for them.
+  return (rotation == 0.0f ? bodyPoint : Rotate(bodyPoint, rotation)) + t.Position().XY();
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+// Base of every collider: a shape on an object that rays and overlap tests find, that blocks rigid
+// bodies, or, as a trigger area (isTrigger), reports contacts to the behaviours of both objects.
+// Tag and layer are always those of the collider's object.
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/physics/bounds.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+struct b2Transform;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// Receives a collider's shapes in the frame of its body: origin at the object's position, turned
+// with the object, the object's scale already applied.
+class ShapeSink {
+ public:
+  virtual void Box(Vec2 center, Vec2 halfSize) = 0;
+  virtual void Circle(Vec2 center, float radius) = 0;
+  // A convex polygon of 3 to 8 points (the convex hull is used).
+  virtual void Polygon(std::span<const Vec2> points) = 0;
+  virtual void Edge(Vec2 a, Vec2 b) = 0;
+
+ protected:
+  ~ShapeSink() = default;
+};
+
+// One shape of a registered collider, as the physics world keeps it.
+struct ColliderShape {
+  Collider* collider = nullptr;
+  b2Fixture* fixture = nullptr;
+  const b2Shape* shape = nullptr;
+  const b2Transform* xf = nullptr;  // the body's transform, owned by Box2D
+  int proxyId = -1;                 // in the query tree of its layer
+  int triggerProxyId = -1;          // in the tree of all trigger shapes, for trigger areas
+};
+
+class Collider : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "Collider";
+
+  // A trigger area reports contacts (OnTriggerEnter/Stay/Exit) and blocks no rigid body.
+  bool isTrigger = false;
+  // Centre of the shape relative to the object, in the object's local (unscaled) units.
+  Vec2 offset;
+
+  Collider();
+  ~Collider() override;
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameSteps() const override { return false; }
+  void OnActivated() override;
+  void OnDeactivated() override;
+
+  // World-space bounds at the object's current transform.
+  virtual Bounds bounds() const = 0;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+  int layer() const;
+  // The rigid body that carries this collider, or nullptr when it follows its transform.
+  Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+  // Creation order; queries that return several colliders list them in this order.
+  std::uint32_t id() const { return id_; }
+  // In the physics world now: enabled, on an active object.
+  bool IsRegistered() const { return world_ != nullptr; }
+  // Applies changed shape fields (size, offset, radius, isTrigger...) at once; otherwise the next
+  // physics step picks them up.
+  void Refresh();
+
+  // Scratch of the physics world's queries, to count a collider of many shapes once; not for game code.
+  struct QueryMark {
+    std::uint32_t stamp = 0;
+    int index = 0;
+  };
+  QueryMark& queryMark() { return queryMark_; }
+
+ protected:
+  // Emits the shapes in the body frame; scale is the object's lossy scale.
+  virtual void BuildShapes(ShapeSink& sink, Vec2 scale) const = 0;
+  // Changes whenever a field that shapes this collider changes (offset and isTrigger are added).
+  virtual std::uint64_t ShapeKey() const = 0;
+  // Static level geometry is never polled for movement and sits in query trees of its own.
+  virtual bool IsStaticGeometry() const { return false; }
+
+  // Helpers for subclasses.
+  static std::uint64_t HashFloats(std::initializer_list<float> values, std::uint64_t seed = 1469598103934665603ull);
+  // Maps a point of the body frame (scale applied) to world space at the current transform.
+  Vec2 BodyToWorld(Vec2 bodyPoint) const;
+
+ private:
+  friend class PhysicsWorld;
+  std::uint64_t FullShapeKey() const;
+
+  PhysicsWorld* world_ = nullptr;
+  Rigidbody2D* rigidbody_ = nullptr;
+  b2Body* ownBody_ = nullptr;  // kinematic (or static) body when no rigid body carries it
+  std::vector<ColliderShape> shapes_;
+  std::uint64_t syncedVersion_ = 0;
+  std::uint64_t appliedKey_ = 0;
+  Vec2 appliedScale_{1, 1};
+  int movingIndex_ = -1;     // index in the world's list of transform-moved colliders
+  int registeredIndex_ = -1; // index in the world's list of all registered colliders
+  int treeLayer_ = 0;        // the layer whose query tree holds the shapes
+  bool treeTrigger_ = false; // isTrigger as the shapes were built
+  std::uint32_t id_ = 0;
+  std::uint32_t registration_ = 0;  // grows with each registration, to drop stale reports
+  QueryMark queryMark_;
+};
+
+}  // namespace engine

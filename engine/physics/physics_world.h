@@ -1,0 +1,211 @@
+#pragma once
+// The physics of one scene (scene.Module<engine::PhysicsWorld>()): one Box2D world for rigid
+// bodies, query trees per layer for ray casts and overlap tests, trigger reports, the static
+// geometry of every tile map, and a fixed step in scaled game time run before each frame's
+// behaviours. See docs/physics.md.
+//
+// Colliders without a Rigidbody2D follow their object's transform: queries always see where the
+// objects are now, and trigger reports are worked out from the shapes at every step.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/scene_module.h"
+#include "engine/core/transform.h"
+#include "engine/physics/raycast_hit_2d.h"
+
+class b2Body;
+class b2World;
+struct b2AABB;
+struct b2Vec2;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class QueryTrees;
+class Rigidbody2D;
+class Scene;
+class SpringJoint2D;
+class TileMap;
+class TileMapCollider;
+
+class PhysicsWorld final : public SceneModule {
+ public:
+  static constexpr float kDefaultFixedTimeStep = 1.0f / 60.0f;
+  // A frame that falls further behind than this many steps drops the rest.
+  static constexpr int kMaxStepsPerFrame = 5;
+  // Rays longer than this (for example of infinite length) are cut to it.
+  static constexpr float kMaxRayDistance = 10000.0f;
+
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Runs first, so the frame's behaviours see this frame's physics and trigger reports.
+  int Order() const override { return -1000; }
+  // Runs the fixed steps due for dt (scaled seconds; none while the time scale is 0).
+  void BeforeFrame(Scene& scene, float dt) override;
+  void OnComponentAdded(Scene& scene, Component& component) override;
+
+  Vec2 gravity() const;
+  void SetGravity(Vec2 gravity);
+  float fixedTimeStep() const { return fixedTimeStep_; }
+  void SetFixedTimeStep(float seconds);
+  // Stops (or restores) contacts between two layers: rigid-body collisions and trigger reports.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool LayersCollide(int layerA, int layerB) const;
+
+  // The first collider along the ray (direction need not be unit length), or a record without a
+  // collider. A ray that starts inside a collider hits it at distance 0, normal = -direction.
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+  // Every collider along the ray, nearest first (ties in creation order), one record per
+  // collider; returns how many were written to results.
+  int RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::span<RaycastHit2D> results);
+  // The first collider (in creation order) containing point, or nullptr.
+  Collider* OverlapPoint(Vec2 point, LayerMask mask);
+  // The first collider (in creation order) touching the circle, or nullptr.
+  Collider* OverlapCircle(Vec2 center, float radius, LayerMask mask);
+  // Every collider touching the circle, in creation order; returns how many were written.
+  int OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::span<Collider*> results);
+  // The first collider (in creation order) touching the box (angle in degrees), or nullptr.
+  Collider* OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mask);
+  // Every collider touching the box, in creation order; returns how many were written.
+  int OverlapBoxAll(Vec2 center, Vec2 size, float angle, LayerMask mask, std::span<Collider*> results);
+
+  // Moves an object by a world offset and brings its colliders (and its children's) up to date at
+  // once; cheaper than a plain Translate when many objects move between queries.
+  void TranslateObject(GameObject& object, Vec3 offset);
+  // Brings every collider up to date with its transform (queries do this by themselves).
+  void SyncTransforms();
+
+  // Fixed steps run so far.
+  int StepCount() const { return stepCount_; }
+  // Shapes of static level geometry (tile maps) in the world.
+  int StaticShapeCount() const;
+  // The Box2D world that holds every shape (for benchmarks and tools).
+  b2World& Box2D() { return *world_; }
+
+  // Called by colliders, rigid bodies and joints; not for game code.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider, bool reportExits);
+  void RefreshCollider(Collider& collider);
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  void AddJoint(SpringJoint2D& joint);
+  void RemoveJoint(SpringJoint2D& joint);
+
+ private:
+  class ContactFilter;
+  class Sink;
+  struct TileGroupSlot {
+    ObjectRef object;
+    TileMapCollider* collider = nullptr;
+    bool isTrigger = false;
+    std::string tag;
+    std::string layer;
+  };
+  struct TrackedTileMap {
+    ObjectRef object;
+    TileMap* map = nullptr;
+    int builtVersion = -1;
+    std::uint64_t builtTransformVersion = 0;
+    std::vector<TileGroupSlot> groups;
+  };
+  struct Pair {
+    Collider* a = nullptr;  // the one created first
+    Collider* b = nullptr;
+    std::uint32_t registrationA = 0;
+    std::uint32_t registrationB = 0;
+    bool entered = false;  // its enter report has gone out, so it is owed an exit
+    std::uint64_t Key() const;
+  };
+  enum class ReportKind { Enter, Stay, Exit };
+  struct Report {
+    ReportKind kind;
+    Pair pair;
+    bool removal = false;  // an exit because a collider left the world
+  };
+
+  // Queries first bring tile maps and moved transforms up to date.
+  void EnsureSynced() {
+    if (tileMapsDirty_) RefreshTileMaps();
+    if (Transform::ChangeCount() != seenChanges_) SyncTransforms();
+  }
+
+  // Registration and shapes (physics_world_shapes.cpp).
+  void BuildShapes(Collider& c);
+  void DestroyShapes(Collider& c);
+  void SyncCollider(Collider& c);
+  void SyncBody(Rigidbody2D& rb);
+  void MoveProxies(Collider& c, const b2Vec2& displacement);
+  void AttachToOwnBody(Collider& c);
+  void RecomputeMass(Rigidbody2D& rb);
+  void SyncObjectTree(GameObject& object);
+  void PollShapesAndLayers();
+
+  // Stepping (physics_world.cpp).
+  void StepOnce();
+  void ApplyBodySettings();
+  void WriteBackBodies();
+  void CreatePendingJoints();
+  void DestroyJointsOf(Rigidbody2D& rb);
+
+  // Tile maps (physics_world_tiles.cpp).
+  void TrackTileMap(TileMap& map);
+  void RefreshTileMaps();
+  void BuildTileMap(TrackedTileMap& tracked);
+
+  // Triggers (physics_world_triggers.cpp).
+  void FindTriggerPairs();
+  void AddCandidate(Collider& a, Collider& b);
+  void DiffPairs();
+  void EndPairsOf(Collider& c, bool report);
+  void DrainReports();
+  void Deliver(const Report& report);
+
+  // Queries (physics_world_queries.cpp).
+  template <class Query>
+  void QueryOverlaps(const b2AABB& box, LayerMask mask, Query& query);
+  int CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float angle, LayerMask mask,
+                      std::span<Collider*> results);
+
+  Scene& scene_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<QueryTrees> trees_;
+  std::unique_ptr<ContactFilter> contactFilter_;
+  std::unique_ptr<Sink> sink_;  // reused while building shapes
+  b2Body* groundBody_ = nullptr;  // a static body at the origin, for joints tied to the world
+  float fixedTimeStep_ = kDefaultFixedTimeStep;
+  double accumulator_ = 0.0;
+  int stepCount_ = 0;
+  std::uint64_t seenChanges_ = ~0ull;
+  std::array<LayerMask, 32> layerCollides_;
+
+  std::vector<Collider*> colliders_;  // every registered collider
+  std::vector<Collider*> moving_;     // registered colliders that follow their transform
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<SpringJoint2D*> joints_;
+
+  std::vector<TrackedTileMap> tileMaps_;
+  bool tileMapsDirty_ = false;
+
+  std::vector<Pair> live_;   // touching pairs as of the last step
+  std::vector<Pair> found_;  // scratch of the current step
+  std::vector<Report> reports_;
+  bool dispatching_ = false;
+
+  std::uint32_t queryStamp_ = 0;
+  std::vector<RaycastHit2D> hitScratch_;
+  std::vector<Collider*> colliderScratch_;
+  std::vector<GameObject*> objectScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+// Ray casts and overlap tests against a layer mask. Each walks only the query trees of the layers
+// in the mask; none allocates once its scratch buffers are warm.
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/query_trees.h"
+#include "engine/physics/shape_tests.h"
+
+namespace engine {
+
+namespace {
+
+struct Ray {
+  b2Vec2 origin;
+  b2Vec2 dir;  // unit length
+  float length = 0.0f;
+  b2RayCastInput input;
+};
+
+// False for a ray of no length or no direction; those only test the origin.
+bool MakeRay(Vec2 origin, Vec2 direction, float distance, Ray& ray) {
+  const float m = direction.Magnitude();
+  if (!(m > 1e-12f) || !(distance > 0.0f)) return false;
+  ray.origin = {origin.x, origin.y};
+  ray.dir = {direction.x / m, direction.y / m};
+  ray.length = std::min(distance, PhysicsWorld::kMaxRayDistance);
+  ray.input.p1 = ray.origin;
+  ray.input.p2 = ray.origin + ray.length * ray.dir;
+  ray.input.maxFraction = 1.0f;
+  return true;
+}
+
+bool InMask(const Collider& c, LayerMask mask) { return (mask & LayerBit(c.layer())) != 0; }
+
+RaycastHit2D MakeHit(const Ray& ray, Collider* collider, float fraction, b2Vec2 normal) {
+  RaycastHit2D hit;
+  hit.collider = collider;
+  hit.fraction = fraction;
+  hit.distance = fraction * ray.length;
+  const b2Vec2 p = ray.origin + hit.distance * ray.dir;
+  hit.point = {p.x, p.y};
+  hit.normal = {normal.x, normal.y};
+  return hit;
+}
+
+// The nearest hit along one ray, over as many trees as it is given.
+struct FirstHit {
+  const Ray* ray;
+  LayerMask mask;
+  const b2DynamicTree* tree = nullptr;
+  RaycastHit2D hit;
+  float best = 1.0f;
+  bool inside = false;  // the origin is inside a collider: nothing can be nearer
+
+  float RayCastCallback(const b2RayCastInput& input, int proxyId) {
+    const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+    if (!InMask(*s.collider, mask)) return -1.0f;
+    b2RayCastOutput out;
+    if (s.shape->RayCast(&out, input, *s.xf, 0)) {
+      best = out.fraction;
+      hit = MakeHit(*ray, s.collider, out.fraction, out.normal);
+      return out.fraction;
+    }
+    if (StartsInside(*s.shape, *s.xf, ray->origin, ray->dir)) {
+      best = 0.0f;
+      inside = true;
+      hit = MakeHit(*ray, s.collider, 0.0f, -ray->dir);
+      return 0.0f;
+    }
+    return -1.0f;
+  }
+};
+
+// Every collider along the ray, keeping the nearest hit of each.
+struct AllHits {
+  const Ray* ray;
+  LayerMask mask;
+  std::uint32_t stamp;
+  std::vector<RaycastHit2D>* hits;
+  const b2DynamicTree* tree = nullptr;
+
+  void Note(Collider* c, float fraction, b2Vec2 normal) {
+    if (c->queryMark().stamp != stamp) {
+      c->queryMark().stamp = stamp;
+      c->queryMark().index = static_cast<int>(hits->size());
+      hits->push_back(MakeHit(*ray, c, fraction, normal));
+    } else if (fraction < (*hits)[c->queryMark().index].fraction) {
+      (*hits)[c->queryMark().index] = MakeHit(*ray, c, fraction, normal);
+    }
+  }
+  float RayCastCallback(const b2RayCastInput& input, int proxyId) {
+    const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+    if (!InMask(*s.collider, mask)) return -1.0f;
+    b2RayCastOutput out;
+    if (s.shape->RayCast(&out, input, *s.xf, 0)) Note(s.collider, out.fraction, out.normal);
+    else if (StartsInside(*s.shape, *s.xf, ray->origin, ray->dir)) Note(s.collider, 0.0f, -ray->dir);
+    return input.maxFraction;
+  }
+};
+
+// Colliders whose shapes pass a test, each once.
+template <class Test>
+struct Collect {
+  LayerMask mask;
+  std::uint32_t stamp;
+  std::vector<Collider*>* out;
+  Test* test;
+  const b2DynamicTree* tree = nullptr;
+  bool QueryCallback(int proxyId) {
+    const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+    Collider* c = s.collider;
+    if (c->queryMark().stamp == stamp || !InMask(*c, mask)) return true;
+    if ((*test)(s)) {
+      c->queryMark().stamp = stamp;
+      out->push_back(c);
+    }
+    return true;
+  }
+};
+
+bool ById(const Collider* a, const Collider* b) { return a->id() < b->id(); }
+
+}  // namespace
+
+template <class Query>
+void PhysicsWorld::QueryOverlaps(const b2AABB& box, LayerMask mask, Query& query) {
+  ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
+    for (bool fixed : {true, false}) {
+      if (trees_->Count(layer, fixed) == 0) continue;
+      query.tree = &trees_->Tree(layer, fixed);
+      query.tree->Query(&query, box);
+    }
+    return true;
+  });
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  EnsureSynced();
+  Ray ray;
+  if (!MakeRay(origin, direction, distance, ray)) {
+    RaycastHit2D hit;
+    hit.collider = OverlapPoint(origin, mask);
+    hit.point = origin;
+    hit.normal = -direction.Normalized();
+    return hit;
+  }
+  FirstHit cast{&ray, mask, nullptr, {}, 1.0f, false};
+  ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
+    for (bool fixed : {true, false}) {
+      if (trees_->Count(layer, fixed) == 0) continue;
+      cast.tree = &trees_->Tree(layer, fixed);
+      ray.input.maxFraction = cast.best;
+      cast.tree->RayCast(&cast, ray.input);
+      if (cast.inside) return false;
+    }
+    return true;
+  });
+  return cast.hit;
+}
+
+int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
+                             std::span<RaycastHit2D> results) {
+  EnsureSynced();
+  Ray ray;
+  if (!MakeRay(origin, direction, distance, ray)) {
+    if (results.empty()) return 0;
+    RaycastHit2D hit = Raycast(origin, direction, 0.0f, mask);
+    if (!hit) return 0;
+    results[0] = hit;
+    return 1;
+  }
+  hitScratch_.clear();
+  AllHits cast{&ray, mask, ++queryStamp_, &hitScratch_};
+  ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
+    for (bool fixed : {true, false}) {
+      if (trees_->Count(layer, fixed) == 0) continue;
+      cast.tree = &trees_->Tree(layer, fixed);
+      cast.tree->RayCast(&cast, ray.input);
+    }
+    return true;
+  });
+  std::sort(hitScratch_.begin(), hitScratch_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id() < b.collider->id();
+  });
+  const std::size_t n = std::min(results.size(), hitScratch_.size());
+  std::copy_n(hitScratch_.begin(), n, results.begin());
+  return static_cast<int>(n);
+}
+
+int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float angle, LayerMask mask,
+                                  std::span<Collider*> results) {
+  EnsureSynced();
+  colliderScratch_.clear();
+  const b2Transform identity(b2Vec2_zero, b2Rot(0.0f));
+  const b2Vec2 c(center.x, center.y);
+  b2AABB box;
+  auto widen = [&box] {
+    box.lowerBound -= b2Vec2(kTouchSlop, kTouchSlop);
+    box.upperBound += b2Vec2(kTouchSlop, kTouchSlop);
+  };
+  if (shapeKind == 0) {
+    // A point: inside or on the surface.
+    box.lowerBound = box.upperBound = c;
+    auto test = [&c](const ColliderShape& s) { return ContainsPoint(*s.shape, *s.xf, c); };
+    Collect<decltype(test)> q{mask, ++queryStamp_, &colliderScratch_, &test};
+    QueryOverlaps(box, mask, q);
+  } else if (shapeKind == 1) {
+    b2CircleShape circle;
+    circle.m_p = c;
+    circle.m_radius = std::max(size.x, 0.0f);
+    circle.ComputeAABB(&box, identity, 0);
+    widen();
+    auto test = [&](const ColliderShape& s) { return ShapesTouch(circle, identity, *s.shape, *s.xf); };
+    Collect<decltype(test)> q{mask, ++queryStamp_, &colliderScratch_, &test};
+    QueryOverlaps(box, mask, q);
+  } else {
+    b2PolygonShape rect;
+    rect.SetAsBox(std::max(size.x * 0.5f, 1e-6f), std::max(size.y * 0.5f, 1e-6f), c, angle * kDegToRad);
+    rect.ComputeAABB(&box, identity, 0);
+    widen();
+    auto test = [&](const ColliderShape& s) { return ShapesTouch(rect, identity, *s.shape, *s.xf); };
+    Collect<decltype(test)> q{mask, ++queryStamp_, &colliderScratch_, &test};
+    QueryOverlaps(box, mask, q);
+  }
+  std::sort(colliderScratch_.begin(), colliderScratch_.end(), ById);
+  const std::size_t n = std::min(results.size(), colliderScratch_.size());
+  std::copy_n(colliderScratch_.begin(), n, results.begin());
+  return static_cast<int>(colliderScratch_.size());
+}
+
+Collider* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
+  Collider* first = nullptr;
+  return CollectOverlaps(0, point, {}, 0.0f, mask, {&first, 1}) > 0 ? first : nullptr;
+}
+
+Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
+  Collider* first = nullptr;
+  return CollectOverlaps(1, center, {radius, radius}, 0.0f, mask, {&first, 1}) > 0 ? first : nullptr;
+}
+
+int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::span<Collider*> results) {
+  return std::min<int>(CollectOverlaps(1, center, {radius, radius}, 0.0f, mask, results), static_cast<int>(results.size()));
+}
+
+Collider* PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mask) {
+  Collider* first = nullptr;
+  return CollectOverlaps(2, center, size, angle, mask, {&first, 1}) > 0 ? first : nullptr;
+}
+
+int PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angle, LayerMask mask, std::span<Collider*> results) {
+  return std::min<int>(CollectOverlaps(2, center, size, angle, mask, results), static_cast<int>(results.size()));
+}
+
+}  // namespace engine

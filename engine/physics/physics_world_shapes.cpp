@@ -1,0 +1,250 @@
+// Registration of colliders, their Box2D fixtures and query-tree proxies, and keeping both in
+// step with the transforms of their objects.
+
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_sink.h"
+#include "engine/physics/query_trees.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace engine {
+
+namespace {
+int TreeLayerOf(const Collider& c) {
+  const int layer = c.layer();
+  return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
+}
+// Unity-like surface defaults for rigid bodies that touch the collider.
+constexpr float kFriction = 0.4f;
+}  // namespace
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.world_ != nullptr) return;
+  c.world_ = this;
+  ++c.registration_;
+  c.registeredIndex_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(&c);
+  auto* rb = c.IsStaticGeometry() ? nullptr : c.gameObject().GetComponent<Rigidbody2D>();
+  if (rb != nullptr && rb->world_ == this) {
+    c.rigidbody_ = rb;
+    rb->colliders_.push_back(&c);
+  } else {
+    AttachToOwnBody(c);
+  }
+  BuildShapes(c);
+  c.syncedVersion_ = c.transform().Version();
+}
+
+void PhysicsWorld::AttachToOwnBody(Collider& c) {
+  const Transform& t = c.transform();
+  const Vec3 p = t.Position();
+  b2BodyDef def;
+  // Colliders that follow their transform are kinematic bodies, so rigid bodies still hit them.
+  def.type = c.IsStaticGeometry() ? b2_staticBody : b2_kinematicBody;
+  def.position = {p.x, p.y};
+  def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  c.ownBody_ = world_->CreateBody(&def);
+  if (!c.IsStaticGeometry()) {
+    c.movingIndex_ = static_cast<int>(moving_.size());
+    moving_.push_back(&c);
+  }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool reportExits) {
+  if (c.world_ != this) return;
+  EndPairsOf(c, reportExits);
+  DestroyShapes(c);
+  if (c.rigidbody_ != nullptr) {
+    auto& list = c.rigidbody_->colliders_;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    RecomputeMass(*c.rigidbody_);
+    c.rigidbody_ = nullptr;
+  } else if (c.ownBody_ != nullptr) {
+    world_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+    if (c.movingIndex_ >= 0) {
+      Collider* last = moving_.back();
+      moving_[c.movingIndex_] = last;
+      last->movingIndex_ = c.movingIndex_;
+      moving_.pop_back();
+      c.movingIndex_ = -1;
+    }
+  }
+  Collider* last = colliders_.back();
+  colliders_[c.registeredIndex_] = last;
+  last->registeredIndex_ = c.registeredIndex_;
+  colliders_.pop_back();
+  c.registeredIndex_ = -1;
+  c.world_ = nullptr;
+  if (!reportExits) {
+    // The collider is being freed: nothing may still point at it.
+    auto mentions = [&c](const Report& r) { return r.pair.a == &c || r.pair.b == &c; };
+    reports_.erase(std::remove_if(reports_.begin(), reports_.end(), mentions), reports_.end());
+  }
+  DrainReports();
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+  if (c.world_ != this) return;
+  DestroyShapes(c);
+  if (c.ownBody_ != nullptr) {
+    const Transform& t = c.transform();
+    const Vec3 p = t.Position();
+    c.ownBody_->SetTransform({p.x, p.y}, c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad);
+    c.syncedVersion_ = t.Version();
+  }
+  BuildShapes(c);
+}
+
+void PhysicsWorld::BuildShapes(Collider& c) {
+  Sink& sink = *sink_;
+  sink.Clear();
+  const Vec3 s = c.transform().LossyScale();
+  c.appliedScale_ = {s.x, s.y};
+  c.BuildShapes(sink, c.appliedScale_);
+  c.appliedKey_ = c.FullShapeKey();
+  c.treeLayer_ = TreeLayerOf(c);
+  c.treeTrigger_ = c.isTrigger;
+  b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
+  const bool fixed = c.IsStaticGeometry();
+  c.shapes_.clear();
+  // Proxies point into shapes_, so it must not grow once they exist.
+  c.shapes_.reserve(sink.Count());
+  for (int i = 0; i < sink.Count(); ++i) {
+    b2FixtureDef def;
+    def.shape = &sink.At(i).Shape();
+    def.isSensor = c.isTrigger;
+    def.density = 1.0f;
+    def.friction = kFriction;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    ColliderShape& shape = c.shapes_.emplace_back();
+    shape.collider = &c;
+    shape.fixture = body->CreateFixture(&def);
+    shape.shape = shape.fixture->GetShape();
+    shape.xf = &body->GetTransform();
+    b2AABB aabb;
+    shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
+    trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, aabb);
+  }
+  if (c.rigidbody_ != nullptr) RecomputeMass(*c.rigidbody_);
+}
+
+void PhysicsWorld::DestroyShapes(Collider& c) {
+  const bool fixed = c.IsStaticGeometry();
+  for (ColliderShape& shape : c.shapes_) {
+    trees_->Remove(shape, c.treeLayer_, fixed);
+    shape.fixture->GetBody()->DestroyFixture(shape.fixture);
+  }
+  c.shapes_.clear();
+}
+
+void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
+  const bool fixed = c.IsStaticGeometry();
+  for (ColliderShape& shape : c.shapes_) {
+    b2AABB aabb;
+    shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
+    trees_->Move(shape, c.treeLayer_, fixed, aabb, displacement);
+  }
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+  const Transform& t = c.transform();
+  const Vec3 p = t.Position();
+  const Vec3 s = t.LossyScale();
+  const b2Vec2 to(p.x, p.y);
+  const b2Vec2 displacement = to - c.ownBody_->GetPosition();
+  c.ownBody_->SetTransform(to, t.Rotation() * kDegToRad);
+  c.syncedVersion_ = t.Version();
+  if (s.x != c.appliedScale_.x || s.y != c.appliedScale_.y) {
+    // A flip or a resize changes the shapes themselves.
+    DestroyShapes(c);
+    BuildShapes(c);
+  } else {
+    MoveProxies(c, displacement);
+  }
+}
+
+void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
+  const Transform& t = rb.transform();
+  const Vec3 p = t.Position();
+  const Vec3 s = t.LossyScale();
+  const b2Vec2 to(p.x, p.y);
+  const b2Vec2 displacement = to - rb.body_->GetPosition();
+  rb.body_->SetTransform(to, t.Rotation() * kDegToRad);
+  rb.syncedVersion_ = t.Version();
+  const bool rescaled = s.x != rb.appliedScale_.x || s.y != rb.appliedScale_.y;
+  rb.appliedScale_ = {s.x, s.y};
+  for (Collider* c : rb.colliders_) {
+    if (rescaled) {
+      DestroyShapes(*c);
+      BuildShapes(*c);
+    } else {
+      MoveProxies(*c, displacement);
+    }
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    Collider& c = *moving_[i];
+    if (c.transform().Version() != c.syncedVersion_) SyncCollider(c);
+  }
+  for (Rigidbody2D* rb : bodies_) {
+    if (rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
+  }
+  seenChanges_ = Transform::ChangeCount();
+}
+
+void PhysicsWorld::SyncObjectTree(GameObject& object) {
+  for (const auto& component : object.Components()) {
+    if (auto* c = dynamic_cast<Collider*>(component.get())) {
+      if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) SyncCollider(*c);
+    } else if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+      if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
+    }
+  }
+  for (GameObject* child : object.transform().Children()) SyncObjectTree(*child);
+}
+
+void PhysicsWorld::TranslateObject(GameObject& object, Vec3 offset) {
+  // Only when everything else is in step can this object alone be brought up to date.
+  const bool inStep = !tileMapsDirty_ && Transform::ChangeCount() == seenChanges_;
+  object.transform().Translate(offset);
+  if (!inStep) return;
+  SyncObjectTree(object);
+  seenChanges_ = Transform::ChangeCount();
+}
+
+void PhysicsWorld::PollShapesAndLayers() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider& c = *colliders_[i];
+    if (c.FullShapeKey() != c.appliedKey_) {
+      RefreshCollider(c);
+      continue;
+    }
+    const int layer = TreeLayerOf(c);
+    if (layer == c.treeLayer_) continue;
+    const bool fixed = c.IsStaticGeometry();
+    for (ColliderShape& shape : c.shapes_) {
+      trees_->Remove(shape, c.treeLayer_, fixed);
+      b2AABB aabb;
+      shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
+      trees_->Insert(shape, layer, fixed, c.treeTrigger_, aabb);
+    }
+    c.treeLayer_ = layer;
+    for (ColliderShape& shape : c.shapes_) shape.fixture->Refilter();
+  }
+}
+
+int PhysicsWorld::StaticShapeCount() const {
+  int n = 0;
+  for (int layer = 0; layer < QueryTrees::kLayers; ++layer) n += trees_->Count(layer, true);
+  return n;
+}
+
+}  // namespace engine

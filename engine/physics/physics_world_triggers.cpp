@@ -1,0 +1,164 @@
+// Trigger reports. Box2D makes no contacts between kinematic and static bodies, and it counts
+// polygons 0.01 apart as touching, so reports come from our own exact overlap tests instead, run
+// after every physics step on the current shapes: a pair of colliders of different objects, at
+// least one a trigger area, touching (rays would hit). Reports go to both objects' behaviours.
+
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/query_trees.h"
+#include "engine/physics/shape_tests.h"
+
+namespace engine {
+
+std::uint64_t PhysicsWorld::Pair::Key() const { return (std::uint64_t{a->id()} << 32) | b->id(); }
+
+namespace {
+
+// Walks one tree for shapes whose boxes overlap the query shape's box.
+template <class F>
+struct BoxQuery {
+  const b2DynamicTree* tree;
+  F* f;
+  bool QueryCallback(int proxyId) {
+    (*f)(QueryTrees::ShapeOf(*tree, proxyId));
+    return true;
+  }
+};
+
+template <class F>
+void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F& f) {
+  BoxQuery<F> q{&tree, &f};
+  tree.Query(&q, box);
+}
+
+}  // namespace
+
+void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
+  Pair p;
+  if (a.id() < b.id()) {
+    p = {&a, &b, a.registration_, b.registration_, false};
+  } else {
+    p = {&b, &a, b.registration_, a.registration_, false};
+  }
+  found_.push_back(p);
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+  found_.clear();
+  // Each pair is found from one side only: a moving trigger searches every tree of the layers it
+  // meets; any other moving collider searches the trigger tree for static trigger areas. Static
+  // geometry never searches.
+  for (Collider* ca : colliders_) {
+    Collider& a = *ca;
+    if (a.IsStaticGeometry()) continue;
+    const GameObject* objectA = &a.gameObject();
+    for (const ColliderShape& sa : a.shapes_) {
+      b2AABB box;
+      sa.shape->ComputeAABB(&box, *sa.xf, 0);
+      // Touching counts, so widen the box by the slop.
+      box.lowerBound -= b2Vec2(kTouchSlop, kTouchSlop);
+      box.upperBound += b2Vec2(kTouchSlop, kTouchSlop);
+      auto consider = [&](const ColliderShape& sb) {
+        Collider& b = *sb.collider;
+        if (&b == &a || &b.gameObject() == objectA) return;
+        if (!b.IsStaticGeometry() && b.treeTrigger_ && (!a.treeTrigger_ || b.id() < a.id())) return;
+        if (!LayersCollide(a.treeLayer_, b.treeLayer_)) return;
+        if (ShapesTouch(*sa.shape, *sa.xf, *sb.shape, *sb.xf)) AddCandidate(a, b);
+      };
+      if (a.treeTrigger_) {
+        ForEachLayer(trees_->Occupied() & layerCollides_[a.treeLayer_], [&](int layer) {
+          if (trees_->Count(layer, true) > 0) QueryTree(trees_->Tree(layer, true), box, consider);
+          if (trees_->Count(layer, false) > 0) QueryTree(trees_->Tree(layer, false), box, consider);
+          return true;
+        });
+      } else if (trees_->TriggerCount() > 0) {
+        QueryTree(trees_->Triggers(), box, consider);
+      }
+    }
+  }
+  std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
+  found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); }),
+               found_.end());
+}
+
+void PhysicsWorld::DiffPairs() {
+  // Both lists are sorted by key: one merge gives enters, stays and exits in a stable order.
+  std::size_t i = 0, j = 0;
+  while (i < live_.size() || j < found_.size()) {
+    if (j == found_.size() || (i < live_.size() && live_[i].Key() < found_[j].Key())) {
+      if (live_[i].entered) reports_.push_back({ReportKind::Exit, live_[i], false});
+      ++i;
+    } else if (i == live_.size() || found_[j].Key() < live_[i].Key()) {
+      reports_.push_back({ReportKind::Enter, found_[j++], false});
+    } else {
+      found_[j].entered = live_[i].entered;
+      reports_.push_back({found_[j].entered ? ReportKind::Stay : ReportKind::Enter, found_[j], false});
+      ++i;
+      ++j;
+    }
+  }
+  live_.swap(found_);
+}
+
+void PhysicsWorld::EndPairsOf(Collider& c, bool report) {
+  auto involves = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
+  if (report) {
+    for (const Pair& p : live_) {
+      if (involves(p) && p.entered) reports_.push_back({ReportKind::Exit, p, true});
+    }
+  }
+  live_.erase(std::remove_if(live_.begin(), live_.end(), involves), live_.end());
+}
+
+void PhysicsWorld::DrainReports() {
+  // Behaviours may disable colliders while receiving reports; their exits join the queue.
+  if (dispatching_) return;
+  dispatching_ = true;
+  for (std::size_t i = 0; i < reports_.size(); ++i) {
+    const Report report = reports_[i];
+    Deliver(report);
+  }
+  reports_.clear();
+  dispatching_ = false;
+}
+
+namespace {
+void Send(GameObject& object, Collider& other, int kind) {
+  if (object.IsDestroying()) return;
+  const auto& components = object.Components();
+  // Index loop: a receiver may add components.
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!c.IsActiveAndEnabled()) continue;
+    if (kind == 0) c.OnTriggerEnter(other);
+    else if (kind == 1) c.OnTriggerStay(other);
+    else c.OnTriggerExit(other);
+  }
+}
+}  // namespace
+
+void PhysicsWorld::Deliver(const Report& report) {
+  Collider& a = *report.pair.a;
+  Collider& b = *report.pair.b;
+  if (!report.removal) {
+    // A collider that left (or left and came back) during this dispatch drops its older reports.
+    if (a.world_ != this || a.registration_ != report.pair.registrationA) return;
+    if (b.world_ != this || b.registration_ != report.pair.registrationB) return;
+  }
+  const int kind = static_cast<int>(report.kind);
+  if (report.kind == ReportKind::Enter) {
+    // From now on this pair is owed an exit, however it ends.
+    const std::uint64_t key = report.pair.Key();
+    auto at = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
+    if (at != live_.end() && at->Key() == key) at->entered = true;
+  }
+  Send(a.gameObject(), b, kind);
+  Send(b.gameObject(), a, kind);
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Exact tests on Box2D shapes, without the 0.01 skin Box2D gives polygons for its solver: these
+// agree with ray casts at contact distance (touching counts, any gap does not).
+
+#include <box2d/b2_shape.h>
+
+namespace engine {
+
+// Distance below which two shapes count as touching (float noise only).
+constexpr float kTouchSlop = 1e-5f;
+
+// True when p lies inside the shape, or on its surface with dir pointing into it: where a ray
+// from p along dir starts inside (Box2D reports no hit there).
+bool StartsInside(const b2Shape& shape, const b2Transform& xf, b2Vec2 p, b2Vec2 dir);
+// True when p lies inside the shape or on its surface.
+bool ContainsPoint(const b2Shape& shape, const b2Transform& xf, b2Vec2 p);
+// True when the two shapes overlap or touch.
+bool ShapesTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb);
+
+}  // namespace engine
