@@ -13,11 +13,22 @@ namespace game {
 REGISTER_COMPONENT(RiseAndFade);
 
 namespace {
+
 // Screen pixels per world unit when the scene has no camera (about what the levels show).
-constexpr float kFallbackPixelsPerUnit = 48.0f;
+constexpr float kFallbackPixelsPerUnit = 45.0f;
+// The label stays fully readable for this part of its life, then fades.
+constexpr float kSolidPart = 0.3f;
+
+engine::UiText* TextOf(const engine::ObjectRef& ref) {
+  engine::GameObject* o = ref.Get();
+  return o != nullptr ? o->GetComponent<engine::UiText>() : nullptr;
+}
+
 }  // namespace
 
 void RiseAndFade::Fields(engine::FieldVisitor& v) {
+  v("label", label, "UiText");
+  v("shadow", shadow, "UiText");
   v("riseUnits", riseUnits);
   v("duration", duration);
 }
@@ -28,18 +39,23 @@ void RiseAndFade::OnStart() {
   start_ = transform().Position();
   const engine::Camera* camera = engine::Camera::Main(scene());
   risePixels_ = riseUnits * (camera != nullptr ? camera->PixelsPerUnit() : kFallbackPixelsPerUnit);
-  if (const auto* label = gameObject().GetComponentInChildren<engine::UiText>()) startAlpha_ = label->color.a;
+  // The colour was set when the label was made; its opacity is where the fade starts.
+  if (const engine::UiText* text = TextOf(label)) labelAlpha_ = text->color.a;
+  if (const engine::UiText* text = TextOf(shadow)) shadowAlpha_ = text->color.a;
 }
 
 void RiseAndFade::OnFrame(float dt) {
   elapsed_ += dt;
   const float t = std::min(elapsed_ / duration, 1.0f);
-  // Quick at first, settling at the top; it stays readable for the first part, then fades.
+  // Quick at first, settling at the top.
   const float rise = 1.0f - (1.0f - t) * (1.0f - t);
   transform().SetPosition(start_ + engine::Vec3(0.0f, risePixels_ * rise, 0.0f));
-  if (auto* label = gameObject().GetComponentInChildren<engine::UiText>()) {
-    const float fade = t < 0.3f ? 1.0f : 1.0f - (t - 0.3f) / 0.7f;
-    label->color.a = startAlpha_ * fade;
+  const float fade = t < kSolidPart ? 1.0f : 1.0f - (t - kSolidPart) / (1.0f - kSolidPart);
+  engine::UiText* text = TextOf(label);
+  if (text != nullptr) text->color.a = labelAlpha_ * fade;
+  if (engine::UiText* under = TextOf(shadow)) {
+    if (text != nullptr && under->text != text->text) under->SetText(text->text);
+    under->color.a = shadowAlpha_ * fade;
   }
   if (t >= 1.0f) scene().Destroy(gameObject());
 }
