@@ -32,6 +32,14 @@ GameSetup::GameSetup(const Options& options) {
                  engine::AssetPaths::Scene(firstScene_).c_str());
     return;
   }
+  if (!options.inputFile.empty()) {
+    std::vector<std::string> errors;
+    replay_ = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Load(options.inputFile, errors));
+    if (!errors.empty()) {
+      for (const std::string& e : errors) std::fprintf(stderr, "game: %s\n", e.c_str());
+      return;
+    }
+  }
   // Headless runs never touch the player's own progress unless told to.
   if (!options.storePath.empty()) store_ = engine::KeyValueStore::Open(options.storePath);
   else if (options.headless) store_ = engine::KeyValueStore::OpenTemporary();
@@ -48,6 +56,8 @@ GameSetup::~GameSetup() {
   engine::SetActiveStore(nullptr);
 }
 
-void GameSetup::ApplyScriptedInput(long, engine::Input&) {}
+void GameSetup::ApplyScriptedInput(long frame, engine::Input& input) {
+  if (replay_) replay_->Apply(static_cast<std::uint64_t>(frame), input);
+}
 
 }  // namespace app

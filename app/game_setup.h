@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class GameSetup final {
   engine::SceneManager& Manager() { return *manager_; }
   // The scene to start with: --scene, else the first of the scene list.
   const std::string& FirstScene() const { return firstScene_; }
+  // Ends the active scene (before the window and audio device go).
+  void Shutdown() { manager_.reset(); }
   // Pushes the replay's events of this frame, if a replay was given.
   void ApplyScriptedInput(long frame, engine::Input& input);
 
@@ -37,6 +40,7 @@ class GameSetup final {
   bool ok_ = false;
   std::string firstScene_;
   std::unique_ptr<engine::KeyValueStore> store_;
+  std::unique_ptr<engine::ScriptedInput> replay_;
   std::unique_ptr<engine::SceneManager> manager_;
 };
 

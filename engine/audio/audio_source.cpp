@@ -118,4 +118,11 @@ void AudioSource::StopVoices() {
   }
 }
 
+bool AudioSource::HandleMessage(std::string_view name) {
+  if (name == "Play") Play();
+  else if (name == "Stop") Stop();
+  else return false;
+  return true;
+}
+
 }  // namespace engine

@@ -42,6 +42,8 @@ class AudioSource final : public Component {
 
   // Starts the main clip from the beginning (restarting it if it plays); nothing when clip is unset.
   void Play();
+  // "Play" and "Stop" by name, so screen buttons and triggers in scene data can use them.
+  bool HandleMessage(std::string_view name) override;
   // Ends the main clip and this source's one-shots.
   void Stop();
   // Plays a clip once at volume x volumeScale, overlapping whatever this source plays.
