@@ -44,8 +44,13 @@ void CameraFollow::Fields(engine::FieldVisitor& v) {
   v("_min", _min, engine::FieldUse::State);
   v("_max", _max, engine::FieldUse::State);
   v("isFollowing", isFollowing_, engine::FieldUse::State);
+  v("target", target_, "", engine::FieldUse::State);
   v("focusArea.centre", focusArea_.centre, engine::FieldUse::State);
   v("focusArea.velocity", focusArea_.velocity, engine::FieldUse::State);
+  v("focusArea.left", focusArea_.left, engine::FieldUse::State);
+  v("focusArea.right", focusArea_.right, engine::FieldUse::State);
+  v("focusArea.top", focusArea_.top, engine::FieldUse::State);
+  v("focusArea.bottom", focusArea_.bottom, engine::FieldUse::State);
   v("currentLookAheadX", currentLookAheadX_, engine::FieldUse::State);
   v("targetLookAheadX", targetLookAheadX_, engine::FieldUse::State);
   v("lookAheadDirX", lookAheadDirX_, engine::FieldUse::State);
