@@ -41,13 +41,14 @@ def sky():
     cv.circle(508, 70, 24, YELLOW[3])
     cv.circle(504, 66, 12, (255, 252, 226))
     rnd = random.Random(3)
+    sky_only = list(cv.px)  # the clouds' flat bottoms are cut back to this
     for k in range(7):
         cx, cy = rnd.randrange(W), rnd.randrange(40, 210)
-        _cloud(cv, cx, cy, rnd.uniform(0.7, 1.3), rnd)
+        _cloud(cv, cx, cy, rnd.uniform(0.7, 1.3), rnd, sky_only)
     return cv
 
 
-def _cloud(cv, cx, cy, s, rnd):
+def _cloud(cv, cx, cy, s, rnd, sky_only):
     puffs = [(0, 0, 22), (-26, 8, 16), (26, 6, 18), (-12, -12, 16), (12, -14, 18), (44, 12, 12), (-44, 12, 11)]
     puffs = [(dx * s, dy * s, r * s) for dx, dy, r in puffs]
     shadow = (196, 226, 248)
@@ -55,11 +56,11 @@ def _cloud(cv, cx, cy, s, rnd):
         for dx, dy, r in puffs:
             for ox in (-W, 0, W):  # wrap around the horizontal seam
                 cv.circle(cx + dx + ox, cy + dy - layer * 3, r - layer * 1.5, col)
-    for ox in (-W, 0, W):
-        cv.rect(int(cx - 56 * s + ox), int(cy + 12 * s), int(112 * s), int(8 * s), None)
-    for y in range(int(cy + 12 * s), int(cy + 20 * s)):
+    # A flat bottom: the sky comes back below it (the sky stays opaque).
+    for y in range(int(cy + 12 * s), min(H, int(cy + 20 * s))):
         for x in range(int(cx - 56 * s), int(cx + 56 * s)):
-            cv.set(x % W, y, None)
+            i = y * W + x % W
+            cv.px[i] = sky_only[i]
 
 
 def _fill_under(cv, height_fn, color_fn):
