@@ -9,6 +9,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_module.h"
 #include "game/flow/check_point.h"
 #include "game/flow/global_value.h"
 #include "game/flow/i_listener.h"
@@ -116,6 +117,8 @@ void GameManager::ShowFloatingText(std::string_view text, engine::Vec2 position,
   const engine::Vec3 screen = camera->WorldToScreenPoint(engine::Vec3(position.x, position.y, 0.0f));
   label->transform().SetParent(&menuManager_->gameObject(), false);
   label->transform().SetPosition(screen);
+  // The label's root carries no widget itself, so the screens must hear that it moved under them.
+  if (auto* ui = scene().FindModule<engine::UiModule>()) ui->MarkDirty();
   if (auto* floating = label->GetComponent<game::FloatingText>()) floating->SetText(text, color);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/draw_list.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_module.h"
 #include "engine/ui/ui_text.h"
 #include "game/objects/floating_text.h"
 #include "tests/game/flow/level_fixture.h"
@@ -66,6 +69,19 @@ TEST_F(GameManagerTest, CounterTextsFloatAboveTheSourceOnTheScreens) {
     EXPECT_FLOAT_EQ(label->transform().Position().x, screen.x);
     EXPECT_FLOAT_EQ(label->transform().Position().y, screen.y);
   }
+  // Drawn where the source shows, over the screens, with its shadow under it.
+  Step();
+  engine::DrawList list;
+  scene_->Module<engine::UiModule>().BuildDrawList(list);
+  int drawn = 0;
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const engine::DrawCommand& c = list[i];
+    if (c.kind != engine::DrawCommand::Kind::Text || c.text != "Bullet+") continue;
+    ++drawn;
+    EXPECT_NEAR(c.dest.x, screen.x, 3.0f);
+    EXPECT_NEAR(c.dest.y, engine::Screen::Height() - screen.y, 6.0f);
+  }
+  EXPECT_EQ(drawn, 2) << "the label and its shadow";
   EXPECT_EQ(gm_->Point, 25);
   EXPECT_EQ(gm_->Coin, 205);
   EXPECT_EQ(gm_->Bullet, 13);
