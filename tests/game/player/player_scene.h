@@ -110,11 +110,15 @@ class PlayerScene : public ::testing::Test {
     }
   }
   void StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * 60.0f))); }
-  // Steps until the player stands on something (at most 2 s); false if it never does.
+  // Steps until the player stands on something (at most 2 s), and one frame more so that the
+  // landing has been noticed; false if it never lands.
   bool Settle() {
     for (int i = 0; i < 120; ++i) {
       Step();
-      if (controller_->collisions.below && player_->velocity.y == 0.0f) return true;
+      if (controller_->collisions.below && player_->velocity.y == 0.0f) {
+        Step();
+        return controller_->collisions.below;
+      }
     }
     return false;
   }
