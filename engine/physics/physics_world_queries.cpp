@@ -56,10 +56,12 @@ struct FirstHit {
   RaycastHit2D hit;
   float best = 1.0f;
   bool inside = false;  // the origin is inside a collider: nothing can be nearer
+  // Level geometry never changes layer; other objects may have since their shapes were filed.
+  bool checkLayer = true;
 
   float RayCastCallback(const b2RayCastInput& input, int proxyId) {
     const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
-    if (!InMask(*s.collider, mask)) return -1.0f;
+    if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
     b2RayCastOutput out;
     if (s.shape->RayCast(&out, input, *s.xf, 0)) {
       best = out.fraction;
@@ -149,11 +151,12 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     hit.normal = -direction.Normalized();
     return hit;
   }
-  FirstHit cast{&ray, mask, nullptr, {}, 1.0f, false};
+  FirstHit cast{&ray, mask, nullptr, {}, 1.0f, false, true};
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
       if (trees_->Count(layer, fixed) == 0) continue;
       cast.tree = &trees_->Tree(layer, fixed);
+      cast.checkLayer = !fixed;
       ray.input.maxFraction = cast.best;
       cast.tree->RayCast(&cast, ray.input);
       if (cast.inside) return false;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/query_trees.h"
 #include "engine/physics/tile_geometry.h"
 #include "engine/physics/tile_map_collider.h"
 #include "engine/scene/tile_map.h"
@@ -26,6 +27,7 @@ void PhysicsWorld::TrackTileMap(TileMap& map) {
 
 void PhysicsWorld::RefreshTileMaps() {
   tileMapsDirty_ = false;
+  bool rebuilt = false;
   for (std::size_t i = 0; i < tileMaps_.size();) {
     TrackedTileMap& tracked = tileMaps_[i];
     GameObject* object = tracked.object.Get();
@@ -43,8 +45,10 @@ void PhysicsWorld::RefreshTileMaps() {
     if (tracked.map->Version() != tracked.builtVersion ||
         object->transform().Version() != tracked.builtTransformVersion) {
       BuildTileMap(tracked);
+      rebuilt = true;
     }
   }
+  if (rebuilt) trees_->OptimizeStatic();
 }
 
 void PhysicsWorld::BuildTileMap(TrackedTileMap& tracked) {

@@ -37,6 +37,12 @@ void QueryTrees::Move(ColliderShape& shape, int layer, bool fixed, const b2AABB&
   if (shape.triggerProxyId >= 0) triggers_.MoveProxy(shape.triggerProxyId, aabb, displacement);
 }
 
+void QueryTrees::OptimizeStatic() {
+  for (Layer& l : layers_) {
+    if (l.fixedCount > 2 && l.fixedCount <= kMaxRebuild) l.fixed.RebuildBottomUp();
+  }
+}
+
 void QueryTrees::UpdateOccupied(int layer) {
   const Layer& l = layers_[layer];
   if (l.fixedCount + l.movingCount > 0) occupied_ |= LayerBit(layer);

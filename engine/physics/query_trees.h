@@ -25,6 +25,11 @@ class QueryTrees final {
   // Moves the shape's proxies after its body moved by displacement.
   void Move(ColliderShape& shape, int layer, bool fixed, const b2AABB& aabb, b2Vec2 displacement);
 
+  // Rebuilds the static trees for the best ray-cast quality (they never change in play); trees
+  // larger than kMaxRebuild keep their incremental shape, as the rebuild costs O(n^3).
+  void OptimizeStatic();
+  static constexpr int kMaxRebuild = 400;
+
   const b2DynamicTree& Tree(int layer, bool fixed) const {
     return fixed ? layers_[layer].fixed : layers_[layer].moving;
   }
