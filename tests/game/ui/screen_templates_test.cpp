@@ -136,5 +136,39 @@ TEST_F(LevelScreensTest, ButtonsDriveTheScreensFromStartToLevelComplete) {
   EXPECT_EQ(GlobalValue::LevelStar("Lv1"), 3);
 }
 
+TEST_F(LevelScreensTest, EscapeAndLosingFocusPauseOnlyWhileTheLevelIsPlayed) {
+  MenuManager* menu = MenuManager::Instance;
+  engine::Input& input = engine::Input::Current();
+  const auto escape = [&] {
+    input.SetKey(engine::Key::Escape, true);
+    Step();
+    input.SetKey(engine::Key::Escape, false);
+    Step();
+  };
+  escape();
+  EXPECT_EQ(scene_.time().timeScale, 1.0f) << "not during the start screen";
+  Step(122);
+  escape();
+  EXPECT_EQ(scene_.time().timeScale, 0.0f);
+  EXPECT_TRUE(Shown(menu->GamePause));
+  escape();
+  EXPECT_EQ(scene_.time().timeScale, 1.0f);
+  EXPECT_TRUE(Shown(menu->GUI));
+
+  menu->gameObject().SendMessage("FocusLost");
+  EXPECT_EQ(scene_.time().timeScale, 0.0f);
+  menu->gameObject().SendMessage("FocusLost");
+  EXPECT_TRUE(Shown(menu->GamePause)) << "losing focus again keeps the pause";
+  escape();
+
+  // A tutorial pop-up holds time still; Escape leaves it alone.
+  Tutorial::Instance->Open(engine::SpriteRef{{"pad_jump"}});
+  escape();
+  EXPECT_FALSE(Shown(menu->GamePause));
+  EXPECT_EQ(scene_.time().timeScale, 0.0f);
+  Press("Close");
+  EXPECT_EQ(scene_.time().timeScale, 1.0f);
+}
+
 }  // namespace
 }  // namespace game
