@@ -275,9 +275,10 @@ void PhysicsWorld::RecomputeMass(Rigidbody2D& rb) {
     md = b2MassData{};
     md.mass = mass;
   } else {
-    // Keep the shapes' own inertia, scaled to the requested mass.
-    const float centerInertia = md.I - md.mass * offCenter;
-    md.I = centerInertia * (mass / md.mass) + mass * offCenter;
+    // Keep the shapes' own inertia, scaled to the requested mass. Box2D subtracts the offset part
+    // again and aborts if nothing is left, so a negligible inertia means no turning at all.
+    const float centerInertia = (md.I - md.mass * offCenter) * (mass / md.mass);
+    md.I = centerInertia > 1e-6f * mass * (1.0f + offCenter) ? centerInertia + mass * offCenter : 0.0f;
     md.mass = mass;
   }
   b->SetMassData(&md);
@@ -334,6 +335,8 @@ void PhysicsWorld::CreatePendingJoints() {
       bodyB = rbB->body_;
       tB = &other->transform();
     }
+    // A spring from a body to itself is meaningless (and Box2D aborts on it).
+    if (bodyB == rbA->body_) continue;
     const Vec2 anchorA = LocalToWorld(rbA->transform(), j->anchor);
     if (j->autoConfigureConnectedAnchor) j->connectedAnchor = tB != nullptr ? WorldToLocal(*tB, anchorA) : anchorA;
     const Vec2 anchorB = tB != nullptr ? LocalToWorld(*tB, j->connectedAnchor) : j->connectedAnchor;

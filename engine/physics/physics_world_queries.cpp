@@ -32,7 +32,8 @@ bool MakeRay(Vec2 origin, Vec2 direction, float distance, Ray& ray) {
   ray.input.p1 = ray.origin;
   ray.input.p2 = ray.origin + ray.length * ray.dir;
   ray.input.maxFraction = 1.0f;
-  return true;
+  // Far from the origin of the world a very short ray may round to no length at all.
+  return ray.input.p2.x != ray.input.p1.x || ray.input.p2.y != ray.input.p1.y;
 }
 
 bool InMask(const Collider& c, LayerMask mask) { return (mask & LayerBit(c.layer())) != 0; }

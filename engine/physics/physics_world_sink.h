@@ -3,6 +3,7 @@
 // layer only). One sink is reused for every build, so rebuilding allocates nothing once warm.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <box2d/b2_circle_shape.h>
@@ -40,8 +41,9 @@ class PhysicsWorld::Sink final : public ShapeSink {
   void Polygon(std::span<const Vec2> points) override {
     b2Vec2 v[b2_maxPolygonVertices];
     const int n = static_cast<int>(std::min<std::size_t>(points.size(), b2_maxPolygonVertices));
-    if (n < 3) return;
     for (int i = 0; i < n; ++i) v[i] = {points[i].x, points[i].y};
+    // Box2D asserts (and aborts) on a hull that encloses nothing; bad data loses the shape instead.
+    if (!EnclosesArea(v, n)) return;
     Next(b2Shape::e_polygon).polygon.Set(v, n);
   }
   void Edge(Vec2 a, Vec2 b) override { Next(b2Shape::e_edge).edge.SetTwoSided({a.x, a.y}, {b.x, b.y}); }
@@ -51,6 +53,18 @@ class PhysicsWorld::Sink final : public ShapeSink {
   const Entry& At(int i) const { return entries_[i]; }
 
  private:
+  // Some three of the points span a triangle well above Box2D's welding and mass tolerances.
+  static bool EnclosesArea(const b2Vec2* v, int n) {
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j < n; ++j) {
+        for (int k = j + 1; k < n; ++k) {
+          if (std::fabs(b2Cross(v[j] - v[i], v[k] - v[i])) > 1e-4f) return true;
+        }
+      }
+    }
+    return false;
+  }
+
   Entry& Next(b2Shape::Type type) {
     if (count_ == static_cast<int>(entries_.size())) entries_.emplace_back();
     Entry& e = entries_[count_++];

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/spring_joint_2d.h"
 #include "tests/physics/physics_fixture.h"
@@ -138,6 +139,23 @@ TEST_F(RigidbodyTest, ASpringHoldsAndSwingsItsBody) {
   const float before = At(rb).y;
   Frames(60);
   EXPECT_LT(At(rb).y, before - 3.0f);
+}
+
+TEST_F(RigidbodyTest, BadShapeAndJointDataNeverAborts) {
+  // Box2D aborts on hulls without area, massless shapes and springs from a body to itself.
+  GameObject& flat = Object("Flat", {0, 0}, "Item");
+  auto& line = flat.AddComponent<PolygonCollider2D>();
+  line.points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  line.Refresh();
+  EXPECT_NE(line.Validate(), "");
+  flat.AddComponent<Rigidbody2D>();
+  Rigidbody2D& zero = Body("Zero", {5, 0});
+  zero.gameObject().GetComponent<BoxCollider2D>()->size = {0, 0};
+  auto& self = zero.gameObject().AddComponent<SpringJoint2D>();
+  self.connectedBody = &zero.gameObject();
+  Frames(10);
+  EXPECT_FALSE(self.IsConnected());
+  EXPECT_LT(At(zero).y, 0.0f);
 }
 
 }  // namespace

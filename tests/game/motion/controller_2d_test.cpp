@@ -37,7 +37,9 @@ TEST_F(Controller2DTest, AStillCharacterTouchesTheWallItFacesWithinReach) {
     const bool touches = c.expectedMove != 0;
     EXPECT_EQ(character.collisions.right, touches && c.wallSide > 0);
     EXPECT_EQ(character.collisions.left, touches && c.wallSide < 0);
-    if (touches) EXPECT_TRUE(character.collisions.ClosestHit);
+    if (touches) {
+      EXPECT_TRUE(character.collisions.ClosestHit);
+    }
   }
 }
 
@@ -172,7 +174,9 @@ TEST_F(Controller2DTest, DescendingASlopeKeepsGroundContact) {
       EXPECT_FLOAT_EQ(character.collisions.slopeAngle, 45);
       // Over the slope the trailing ray, skinWidth in from the corner, rests on its surface y = 3 - x.
       const float rayX = character.boxcollider->bounds().min.x + kSkin;
-      if (rayX < 4) EXPECT_NEAR(FootY(character), 3 - rayX, 1e-4f);
+      if (rayX < 4) {
+        EXPECT_NEAR(FootY(character), 3 - rayX, 1e-4f);
+      }
     }
   }
   EXPECT_GT(descendingFrames, 50);
