@@ -25,7 +25,7 @@ constexpr int kMaxStepsPerFrame = 5;
 // Tells the scene's behaviours that the window lost the focus: the in-level screens pause.
 void SendFocusLost(engine::Scene& scene) {
   for (const auto& object : scene.Objects()) {
-    if (object->activeInHierarchy()) object->SendMessage("OnWindowFocusLost");
+    if (object->activeInHierarchy()) object->SendMessage("FocusLost");
   }
 }
 
