@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/animator.h"
+#include "engine/scene/scene_loader.h"
 #include "tests/game/flow/level_fixture.h"
 
 namespace game {
@@ -38,6 +40,30 @@ TEST_F(PlayerInLevelTest, ALastHitKillsAndTheRespawnedPlayerPlaysASecondLater) {
   StepSeconds(0.2f);
   EXPECT_TRUE(player_->isPlaying);
   EXPECT_TRUE(player_->isBlinking);
+}
+
+// The template as a level places it: it lands on the floor with the art's feet on the box's bottom,
+// and its sprite, animator and jetpack flame are wired up.
+TEST(PlayerTemplate, BuildsAPlayerThatStandsOnTheFloor) {
+  engine::Scene scene("TemplateTest");
+  const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+    {"name": "Level", "components": [{"type": "TileMap", "rows": ["          ", "          ", "##########"]}]},
+    {"name": "Player", "template": "player/Player", "transform": {"position": [4, 2]}}
+  ]})");
+  const engine::LoadResult result = engine::SceneLoader::LoadSceneJson(scene, doc, "template test");
+  ASSERT_TRUE(result.ok()) << result.Message();
+  Player* player = scene.FindFirst<Player>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->anim, nullptr);
+  player->isPlaying = true;
+  for (int i = 0; i < 90; ++i) scene.Step(1.0f / 60.0f);
+  engine::GameObject* sprite = player->imageCharacterSprite.Get();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_NEAR(sprite->transform().Position().y, 1.0f, 0.02f) << "feet on the floor";
+  EXPECT_EQ(player->anim->CurrentState(), "idle");
+  engine::GameObject* flame = player->jetpackEngine.Get();
+  ASSERT_NE(flame, nullptr);
+  EXPECT_FALSE(flame->activeSelf()) << "hidden until the jetpack fires";
 }
 
 }  // namespace
