@@ -259,6 +259,14 @@ void BM_ControllerMove(benchmark::State& state) {
 }
 BENCHMARK(BM_ControllerMove);
 
+// One frame of the whole world at rest: a physics step with its trigger search over 300
+// characters and 100 trigger areas.
+void BM_SceneStep(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) w.scene().Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_SceneStep);
+
 // Keeps each benchmark's time per iteration for the summary lines.
 class Summary final : public benchmark::ConsoleReporter {
  public:

@@ -115,6 +115,7 @@ class Collider : public Component {
   int registeredIndex_ = -1; // index in the world's list of all registered colliders
   int treeLayer_ = 0;        // the layer whose query tree holds the shapes
   bool treeTrigger_ = false; // isTrigger as the shapes were built
+  bool moved_ = true;        // moved, rebuilt or re-layered since the last trigger search
   std::uint32_t id_ = 0;
   std::uint32_t registration_ = 0;  // grows with each registration, to drop stale reports
   QueryMark queryMark_;

@@ -100,8 +100,9 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     layerCollides_[layerA] |= LayerBit(layerB);
     layerCollides_[layerB] |= LayerBit(layerA);
   }
-  // Existing Box2D contacts are filtered again at the next step.
+  // Existing Box2D contacts are filtered again at the next step, and every trigger pair found anew.
   for (Collider* c : colliders_) {
+    c->moved_ = true;
     for (ColliderShape& s : c->shapes_) s.fixture->Refilter();
   }
 }

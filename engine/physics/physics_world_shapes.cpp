@@ -110,6 +110,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   c.appliedKey_ = c.FullShapeKey();
   c.treeLayer_ = TreeLayerOf(c);
   c.treeTrigger_ = c.isTrigger;
+  c.moved_ = true;
   b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
   const bool fixed = c.IsStaticGeometry();
   c.shapes_.clear();
@@ -145,6 +146,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 
 void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
   const bool fixed = c.IsStaticGeometry();
+  c.moved_ = true;
   for (ColliderShape& shape : c.shapes_) {
     b2AABB aabb;
     shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
@@ -237,6 +239,7 @@ void PhysicsWorld::PollShapesAndLayers() {
       trees_->Insert(shape, layer, fixed, c.treeTrigger_, aabb);
     }
     c.treeLayer_ = layer;
+    c.moved_ = true;
     for (ColliderShape& shape : c.shapes_) shape.fixture->Refilter();
   }
 }

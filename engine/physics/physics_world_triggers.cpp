@@ -50,12 +50,17 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
 
 void PhysicsWorld::FindTriggerPairs() {
   found_.clear();
-  // Each pair is found from one side only: a moving trigger searches every tree of the layers it
-  // meets; any other moving collider searches the trigger tree for static trigger areas. Static
-  // geometry never searches.
+  // Pairs of two colliders that have not moved since the last step stand as they were.
+  for (const Pair& p : live_) {
+    if (!p.a->moved_ && !p.b->moved_) found_.push_back(p);
+  }
+  // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
+  // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
+  // two pieces of level geometry never count.
   for (Collider* ca : colliders_) {
     Collider& a = *ca;
-    if (a.IsStaticGeometry()) continue;
+    if (!a.moved_) continue;
+    const bool aStatic = a.IsStaticGeometry();
     const GameObject* objectA = &a.gameObject();
     for (const ColliderShape& sa : a.shapes_) {
       b2AABB box;
@@ -66,13 +71,14 @@ void PhysicsWorld::FindTriggerPairs() {
       auto consider = [&](const ColliderShape& sb) {
         Collider& b = *sb.collider;
         if (&b == &a || &b.gameObject() == objectA) return;
-        if (!b.IsStaticGeometry() && b.treeTrigger_ && (!a.treeTrigger_ || b.id() < a.id())) return;
+        if (aStatic && b.IsStaticGeometry()) return;
+        if (!a.treeTrigger_ && !b.treeTrigger_) return;
         if (!LayersCollide(a.treeLayer_, b.treeLayer_)) return;
         if (ShapesTouch(*sa.shape, *sa.xf, *sb.shape, *sb.xf)) AddCandidate(a, b);
       };
       if (a.treeTrigger_) {
         ForEachLayer(trees_->Occupied() & layerCollides_[a.treeLayer_], [&](int layer) {
-          if (trees_->Count(layer, true) > 0) QueryTree(trees_->Tree(layer, true), box, consider);
+          if (!aStatic && trees_->Count(layer, true) > 0) QueryTree(trees_->Tree(layer, true), box, consider);
           if (trees_->Count(layer, false) > 0) QueryTree(trees_->Tree(layer, false), box, consider);
           return true;
         });
@@ -81,6 +87,8 @@ void PhysicsWorld::FindTriggerPairs() {
       }
     }
   }
+  for (Collider* c : colliders_) c->moved_ = false;
+  // Two colliders that both moved find each other twice.
   std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
   found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); }),
                found_.end());
