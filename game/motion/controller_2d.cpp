@@ -63,6 +63,11 @@ void Controller2D::OnStart() {
   collisions.faceDir = 1;
 }
 
+void Controller2D::OnDeactivated() {
+  // Otherwise the flag would stay set for good: no new reset is scheduled while it is set.
+  collisions.fallingThroughPlatform = false;
+}
+
 bool Controller2D::HandleMessage(std::string_view name) {
   if (name != "ResetFallingThroughPlatform") return false;
   ResetFallingThroughPlatform();

@@ -66,6 +66,8 @@ class Controller2D final : public RaycastController {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnStart() override;
+  // A deactivated object loses its pending timed calls, so a drop in progress ends here.
+  void OnDeactivated() override;
   bool HandleMessage(std::string_view name) override;
 
   // Corrects velocity (world units for this frame; z carried through), moves the object by it and

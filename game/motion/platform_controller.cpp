@@ -41,7 +41,9 @@ void PlatformController::Fields(engine::FieldVisitor& v) {
 
 std::string PlatformController::Validate() {
   if (localWaypoints.size() < 2) return "localWaypoints needs at least two waypoints";
-  for (std::size_t i = 0; i < localWaypoints.size(); ++i) {
+  // Back and forth runs the same segments both ways; only a loop also joins the last to the first.
+  const std::size_t segments = cyclic ? localWaypoints.size() : localWaypoints.size() - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
     const Vec3& a = localWaypoints[i];
     const Vec3& b = localWaypoints[(i + 1) % localWaypoints.size()];
     if (engine::PositionsEqual(a, b)) return "localWaypoints " + std::to_string(i) + " and the next are the same point";

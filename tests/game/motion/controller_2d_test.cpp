@@ -91,6 +91,18 @@ TEST_F(Controller2DTest, HoldingDownDropsThroughOneWayPlatformsForHalfASecond) {
   EXPECT_NEAR(FootY(character), 1.0f, 1e-4f);
 }
 
+TEST_F(Controller2DTest, ADropEndsWhenTheObjectIsDeactivated) {
+  Through("Top", -2, 2, 10);
+  Controller2D& character = Character("Dropper", {0, 10});
+  character.Move(Vec3{0, -0.1f, 0}, Vec2{0, -1});
+  ASSERT_TRUE(character.collisions.fallingThroughPlatform);
+  // Its timed reset is dropped with the object; the flag must not outlive it.
+  character.gameObject().SetActive(false);
+  Frames(60);
+  character.gameObject().SetActive(true);
+  EXPECT_FALSE(character.collisions.fallingThroughPlatform);
+}
+
 TEST_F(Controller2DTest, HoldingDownDoesNotDropThroughSolidGround) {
   Block("Ground", {-10, -1}, {10, 0});
   Controller2D& character = Character("Dropper", {0, 0});

@@ -130,6 +130,23 @@ TEST_F(PlatformControllerTest, APassengerFoundByTwoPassesMovesOnce) {
   }
 }
 
+TEST_F(PlatformControllerTest, PathsNeedTwoDistinctWaypointsInARow) {
+  PlatformController& p = Platform({0, 0}, {{0, 0, 0}}, 2);
+  EXPECT_NE(p.Validate(), "");
+  p.localWaypoints = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}};
+  EXPECT_NE(p.Validate(), "");
+  // Back and forth may end where it began; a loop may not close on the same point.
+  p.localWaypoints = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}};
+  EXPECT_EQ(p.Validate(), "");
+  p.cyclic = true;
+  EXPECT_NE(p.Validate(), "");
+  // Bad data at run time leaves the platform where it is.
+  p.localWaypoints = {{0, 0, 0}};
+  p.cyclic = false;
+  Frames(5);
+  EXPECT_EQ(p.transform().Position(), Vec3(0, 0, 0));
+}
+
 TEST_F(PlatformControllerTest, MoveWhenPlayerWaitsForARiderThenCatchesUp) {
   PlatformController& p = Platform({0, 0}, {{0, 0, 0}, {4, 0, 0}}, 2);
   p.moveWhenPlayer = true;
