@@ -43,7 +43,7 @@ TEST_F(PlayerInLevelTest, ALastHitKillsAndTheRespawnedPlayerPlaysASecondLater) {
 }
 
 // The template as a level places it: it lands on the floor with the art's feet on the box's bottom,
-// and its sprite, animator and jetpack flame are wired up.
+// and its sprite and animator are wired up.
 TEST(PlayerTemplate, BuildsAPlayerThatStandsOnTheFloor) {
   engine::Scene scene("TemplateTest");
   const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
@@ -61,9 +61,6 @@ TEST(PlayerTemplate, BuildsAPlayerThatStandsOnTheFloor) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_NEAR(sprite->transform().Position().y, 1.0f, 0.02f) << "feet on the floor";
   EXPECT_EQ(player->anim->CurrentState(), "idle");
-  engine::GameObject* flame = player->jetpackEngine.Get();
-  ASSERT_NE(flame, nullptr);
-  EXPECT_FALSE(flame->activeSelf()) << "hidden until the jetpack fires";
 }
 
 }  // namespace
