@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/query_trees.h"
@@ -41,6 +42,7 @@ bool InMask(const Collider& c, LayerMask mask) { return (mask & LayerBit(c.layer
 RaycastHit2D MakeHit(const Ray& ray, Collider* collider, float fraction, b2Vec2 normal) {
   RaycastHit2D hit;
   hit.collider = collider;
+  hit.object = &collider->gameObject();
   hit.fraction = fraction;
   hit.distance = fraction * ray.length;
   const b2Vec2 p = ray.origin + hit.distance * ray.dir;
@@ -148,6 +150,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
   if (!MakeRay(origin, direction, distance, ray)) {
     RaycastHit2D hit;
     hit.collider = OverlapPoint(origin, mask);
+    if (hit.collider != nullptr) hit.object = &hit.collider->gameObject();
     hit.point = origin;
     hit.normal = -direction.Normalized();
     return hit;

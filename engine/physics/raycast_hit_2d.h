@@ -1,6 +1,7 @@
 #pragma once
 // The result of a ray cast: which collider was hit, where, and how far along the ray.
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -8,8 +9,11 @@ namespace engine {
 class Collider;
 
 struct RaycastHit2D {
-  // The collider hit; a record without one counts as no hit.
+  // The collider hit; a record without one counts as no hit. Valid while the collider exists: a
+  // hit kept past its frame checks object first.
   Collider* collider = nullptr;
+  // The collider's object; reads null once it is destroyed.
+  ObjectRef object;
   // World point of the hit; the ray origin for a ray that starts inside a collider.
   Vec2 point;
   // Surface normal at the hit; the reversed ray direction for a ray that starts inside.

@@ -82,6 +82,8 @@ void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
   CalculateRaySpacing();
   UpdateRaycastOrigins();
   collisions.Reset();
+  // A kept hit must not point at a collider that is gone.
+  if (collisions.ClosestHit.collider != nullptr && !collisions.ClosestHit.object) collisions.ClosestHit = {};
   collisions.velocityOld = velocity;
   playerInput = input;
   if (velocity.x != 0.0f) collisions.faceDir = static_cast<int>(Sign(velocity.x));

@@ -26,7 +26,8 @@ class Controller2D final : public RaycastController {
     bool below = false;
     bool left = false;
     bool right = false;
-    // The hit of the last ray that shortened the displacement; kept until replaced.
+    // The hit of the last ray that shortened the displacement; kept until replaced (or until its
+    // collider's object is destroyed, when it is cleared at the next move).
     engine::RaycastHit2D ClosestHit;
     // The probe under the leading bottom corner found ground.
     bool isGrounedAhead = false;

@@ -103,6 +103,20 @@ TEST_F(Controller2DTest, ADropEndsWhenTheObjectIsDeactivated) {
   EXPECT_FALSE(character.collisions.fallingThroughPlatform);
 }
 
+TEST_F(Controller2DTest, AKeptHitIsClearedOnceItsColliderIsDestroyed) {
+  engine::BoxCollider2D& wall = Block("Wall", {0.55f, 0}, {1, 3});
+  Controller2D& character = Character("Walker", {0, 0});
+  character.Move(Vec3{0.1f, 0, 0});
+  ASSERT_EQ(character.collisions.ClosestHit.collider, &wall);
+  character.Move(Vec3{0, 0, 0});
+  EXPECT_EQ(character.collisions.ClosestHit.collider, &wall) << "kept while nothing replaces it";
+  scene.Destroy(wall.gameObject());
+  Frames(1);
+  EXPECT_FALSE(character.collisions.ClosestHit.object);
+  character.Move(Vec3{0, 0, 0});
+  EXPECT_EQ(character.collisions.ClosestHit.collider, nullptr);
+}
+
 TEST_F(Controller2DTest, HoldingDownDoesNotDropThroughSolidGround) {
   Block("Ground", {-10, -1}, {10, 0});
   Controller2D& character = Character("Dropper", {0, 0});
