@@ -121,7 +121,9 @@ TEST_F(JetpackTest, AFullTankLastsFourSecondsOfFlightAtJetpackForce) {
     const float y = At().y;
     Step();
     ++frames;
-    if (p.isUsingJetpack) EXPECT_NEAR(At().y - y, p.jetpackForce * kDt, 1e-4f);
+    if (p.isUsingJetpack) {
+      EXPECT_NEAR(At().y - y, p.jetpackForce * kDt, 1e-4f);
+    }
   }
   EXPECT_NEAR(frames, 240, 1) << "100 fuel at 25 per second";
   EXPECT_EQ(p.jetpackEnegry, 0.0f);

@@ -124,7 +124,9 @@ TEST_P(WallJumpTest, TheInputPicksTheWallJump) {
   EXPECT_EQ(object_->transform().LocalScale().x > 0.0f, !c.turns) << c.what;
   EXPECT_EQ(p.timeToWallUnstick, 0.0f);
   EXPECT_EQ(Plays("jump"), 1);
-  if (c.autoRun) EXPECT_EQ(p.input.x, -inputBefore) << "auto-run reverses";
+  if (c.autoRun) {
+    EXPECT_EQ(p.input.x, -inputBefore) << "auto-run reverses";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
