@@ -287,8 +287,9 @@ bool Player::ClimbOnTopAbove() const {
 }
 
 bool Player::ClosestHitOnGround() const {
-  const engine::Collider* hit = controller->collisions.ClosestHit.collider;
-  return hit != nullptr && hit->layer() == engine::Layers::NameToLayer("Ground");
+  // Through the handle: the hit may be from a move before its object was destroyed.
+  const engine::GameObject* wall = controller->collisions.ClosestHit.object.Get();
+  return wall != nullptr && wall->layer() == engine::Layers::NameToLayer("Ground");
 }
 
 void Player::MakeEffect(const engine::TemplateRef& effect, engine::Vec3 position, float rotation) {
