@@ -33,14 +33,14 @@ void TileMap::Fields(FieldVisitor& v) {
 const std::vector<TileType>& TileMap::DefaultLegend() {
   static const std::vector<TileType> legend = {
       {'#', TileKind::Solid, "Untagged", "Ground", "ground", ""},
-      {'B', TileKind::Solid, "Untagged", "Ground", "brick", ""},
-      {'W', TileKind::Solid, "Untagged", "Ground", "stone", ""},
+      {'B', TileKind::Solid, "Untagged", "Ground", "block_brick", ""},
+      {'W', TileKind::Solid, "Untagged", "Ground", "block_stone", ""},
       {'=', TileKind::Through, "Through", "Platform", "through", ""},
       {'/', TileKind::SlopeUp, "Untagged", "Ground", "slope_up", ""},
       {'\\', TileKind::SlopeDown, "Untagged", "Ground", "slope_down", ""},
       {'H', TileKind::Ladder, "Ladder", "Trigger", "ladder", ""},
-      {'~', TileKind::Water, "Water", "Water", "water", ""},
-      {'w', TileKind::Water, "Water", "Water", "water_top", ""},
+      {'~', TileKind::Water, "Water", "Water", "water_body", ""},
+      {'w', TileKind::Water, "Water", "Water", "water_surface", ""},
       {'^', TileKind::Hazard, "Hazard", "Trigger", "spikes", ""},
   };
   return legend;

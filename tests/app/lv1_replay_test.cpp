@@ -1,0 +1,70 @@
+// Level 1 played end to end through the headless program with the recorded replays.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/key_value_store.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct PlayedRun {
+  json state;
+  std::unique_ptr<engine::KeyValueStore> store;
+};
+
+PlayedRun Play(const testing_support::TempDir& dir, const std::string& replay, int frames) {
+  const std::string out = dir.path() + "/state.json";
+  const std::string store = dir.path() + "/progress.db";
+  const auto r = testing_support::RunGame({"--headless", "--scene", "Lv1", "--frames", std::to_string(frames), "--input",
+                                           std::string(GAME_SOURCE_DIR) + "/tests/replays/" + replay, "--state-out",
+                                           out, "--store", store});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  PlayedRun run;
+  run.state = json::parse(testing_support::ReadFile(out), nullptr, false);
+  run.store = engine::KeyValueStore::Open(store);
+  return run;
+}
+
+const json& Object(const json& state, const std::string& path) {
+  for (const json& o : state["objects"]) {
+    if (o["path"] == path) return o;
+  }
+  static const json none;
+  ADD_FAILURE() << "no object " << path;
+  return none;
+}
+
+TEST(Lv1ReplayTest, TheFinishReplayReachesTheFlagAndStoresTheResult) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "lv1_finish", 2700);
+  ASSERT_FALSE(run.state.is_discarded());
+  EXPECT_EQ(Object(run.state, "GameManager")["components"]["GameManager"]["State"], "Success");
+  EXPECT_TRUE(Object(run.state, "Canvas/GameFinish")["active"].get<bool>());
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv1", 0), 1);  // no points scored: one star
+  EXPECT_EQ(run.store->GetInt("LevelReached", 0), 1);
+  EXPECT_EQ(run.store->GetInt("UnlockLv1", 0), 1);
+  EXPECT_EQ(run.store->GetInt("Coins", 0), 200);
+}
+
+TEST(Lv1ReplayTest, FallingIntoThePitCostsALifeAndRespawnsAtTheCheckpoint) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "lv1_pit", 1900);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Playing");
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint");
+  const json& player = Object(run.state, "Player");
+  EXPECT_TRUE(player["components"]["Player"]["isPlaying"].get<bool>());
+  // Back at the checkpoint (x 74), still running right, well before the pit (x 93).
+  EXPECT_GT(player["position"][0].get<double>(), 74.0);
+  EXPECT_LT(player["position"][0].get<double>(), 85.0);
+  EXPECT_NEAR(player["position"][1].get<double>(), 3.72, 0.05);
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 9);
+}
+
+}  // namespace
