@@ -10,7 +10,7 @@
 // The game flow relies on isPlaying, Kill, RespawnAt, Health, maxHealth and the two energies.
 
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -147,31 +147,41 @@ class Player final : public engine::Component, public IListener, public ICanTake
   // The object whose SpriteRenderer is tinted by blinking and faded by teleporting.
   engine::ObjectRef imageCharacterSprite;
 
-  // ---- operations: running and jumping
+  // ---- operations: running and jumping (each refuses while not playing unless it says otherwise)
+  // Holds the horizontal input left (or right) and turns to face that way.
   void MoveLeft();
   void MoveRight();
+  // Lets go of the direction (not in auto-run); on a ladder it also stops the climb, and it ends a sprint.
   void StopMove();
   // Climbs down in a ladder zone; otherwise holds down (drops through one-way platforms).
   void MoveDown();
+  // A ground jump, air jump, swim stroke, wall jump or ladder jump, whichever applies.
   void Jump();
   // The jump key was released: cuts the rise to the short jump.
   void JumpOff();
+  // Fires or strikes through the weapon components of this object.
   void RangeAttack();
   void MeleeAttack();
+  // Throws a grenade for one of the game manager's bombs (even while not playing).
   void ThrowGrenade();
   // Replaces the velocity (units per second); damage sources throw the player back with it.
   void SetForce(engine::Vec2 force);
+  // Adds to the velocity (units per second).
   void AddForce(engine::Vec2 force);
 
   // ---- operations: modes
+  // Climbs up in a ladder zone; in any case ends a hang.
   void MoveUp();
+  // Stops the vertical motion (the climb).
   void StopLadder();
+  // Fires the jetpack while there is fuel, until StopUseJetpack or an empty tank.
   void UseJetpack();
   void StopUseJetpack();
   // Starts a sprint, or a slide while sprinting (always a slide in auto-run).
   void RunAndSlide();
 
   // ---- operations: health
+  // Current health; maxHealth at the start, 0 after a death.
   int Health() const { return health_; }
   // Set by nothing in the game; read by bosses.
   bool isFinish() const { return isFinish_; }
@@ -181,7 +191,8 @@ class Player final : public engine::Component, public IListener, public ICanTake
   void Kill();
   // Puts the player back in play at pos, facing checkpointDir (+1 right, -1 left).
   void RespawnAt(engine::Vec2 pos, int checkpointDir);
-  // Fades out, moves to newPos and fades in, in smoothTranparent steps of timer seconds each way.
+  // Fades out over timer seconds in smoothTranparent steps, moves to newPos and fades back in;
+  // the player does not play meanwhile.
   void Teleport(engine::Transform& newPos, float timer, float smoothTranparent);
   // The routine behind Teleport; teleporters start it on the player themselves.
   engine::Routine TeleportCo(engine::Transform& newPos, float timer, float smoothTranparent);
