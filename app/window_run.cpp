@@ -75,6 +75,7 @@ int RunWindow(const Options& options) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   double accumulator = 0.0;
   long frames = 0;
+  long stepped = 0;  // fixed steps so far: a replay counts in these
   bool running = true;
   while (running) {
     SDL_Event event;
@@ -89,6 +90,7 @@ int RunWindow(const Options& options) {
     if (options.frames >= 0) accumulator = kFixedStep;
     int steps = 0;
     while (accumulator >= kFixedStep && steps < kMaxStepsPerFrame) {
+      setup.ApplyScriptedInput(++stepped, input);
       manager.Step(kFixedStep);
       input.BeginFrame();
       accumulator -= kFixedStep;

@@ -22,18 +22,21 @@ SceneManager* SceneManager::Get() { return gCurrent; }
 
 LoadResult SceneManager::LoadNow(std::string_view name) {
   // Each scene draws its own seed from the run's seed, so a replay that loads scenes repeats too.
-  auto scene = std::make_unique<Scene>(std::string(name), static_cast<std::uint64_t>(seeds_.NextU32()) << 32 | seeds_.NextU32());
+  const std::uint64_t seed = static_cast<std::uint64_t>(seeds_.NextU32()) << 32 | seeds_.NextU32();
+  auto scene = std::make_unique<Scene>(std::string(name), seed);
   if (setup_) setup_(*scene);
-  // The old scene goes first: its objects end with it, and managers that publish an Instance
-  // slot must not see the new scene's objects overwritten by the old ones' destruction.
-  active_.reset();
+  // The new scene is built while the old one still stands, so a scene that cannot load leaves
+  // the game where it was. Managers publish their Instance slot at creation and clear it only if
+  // it still names them, so the old scene's ending does not undo the new one's.
   LoadResult result = SceneLoader::LoadScene(*scene, name);
   if (!result.ok()) {
     lastError_ = result.Message();
     LogError("scene '" + std::string(name) + "' did not load:\n" + lastError_);
-  } else {
-    lastError_.clear();
+    // With nothing to go back to, the empty scene stays, and the window shows the reason.
+    if (!active_) active_ = std::move(scene);
+    return result;
   }
+  lastError_.clear();
   active_ = std::move(scene);
   return result;
 }
