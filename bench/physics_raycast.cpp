@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
@@ -26,36 +27,6 @@
 #include "engine/scene/tile_map.h"
 #include "game/motion/controller_2d.h"
 
-namespace {
-
-// Allocations through operator new while counting is on.
-long gAllocations = 0;
-bool gCounting = false;
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (gCounting) ++gAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -241,13 +212,13 @@ void BM_ControllerMove(benchmark::State& state) {
   const auto& characters = w.characters();
   std::size_t i = 0;
   long calls = 0;
-  gAllocations = 0;
+  long allocations = 0;
   for (auto _ : state) {
     const std::size_t n = i % characters.size();
     const float dir = (i / (characters.size() * 90)) % 2 == 0 ? 1.0f : -1.0f;
-    gCounting = true;
+    bench::StartCountingAllocations();
     characters[n]->Move(Vec3{0.1f * dir, -0.05f, 0}, Vec2{dir, 0});
-    gCounting = false;
+    allocations += bench::StopCountingAllocations();
     ++calls;
     if (++i % characters.size() == 0) {
       state.PauseTiming();
@@ -255,7 +226,7 @@ void BM_ControllerMove(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocations"] = benchmark::Counter(static_cast<double>(gAllocations) / static_cast<double>(calls));
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(calls));
 }
 BENCHMARK(BM_ControllerMove);
 
