@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/input/input.h"
@@ -77,9 +77,9 @@ void BM_Lv1Frame(benchmark::State& state) {
       level.Restart();
       state.ResumeTiming();
     }
-    bench::StartCountingAllocations();
+    testing_support::StartCountingAllocations();
     level.Step();
-    gAllocations += bench::StopCountingAllocations();
+    gAllocations += testing_support::StopCountingAllocations();
     ++gFrames;
     // The headless sound backend keeps a record of every play; empty it (it keeps its capacity).
     if (auto* audio = engine::RecordingAudio()) audio->Clear();

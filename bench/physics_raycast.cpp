@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
@@ -216,9 +216,9 @@ void BM_ControllerMove(benchmark::State& state) {
   for (auto _ : state) {
     const std::size_t n = i % characters.size();
     const float dir = (i / (characters.size() * 90)) % 2 == 0 ? 1.0f : -1.0f;
-    bench::StartCountingAllocations();
+    testing_support::StartCountingAllocations();
     characters[n]->Move(Vec3{0.1f * dir, -0.05f, 0}, Vec2{dir, 0});
-    allocations += bench::StopCountingAllocations();
+    allocations += testing_support::StopCountingAllocations();
     ++calls;
     if (++i % characters.size() == 0) {
       state.PauseTiming();

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/physics/polygon_collider_2d.h"
-#include "tests/physics/counting_allocator.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace engine::testing {
@@ -188,7 +188,7 @@ TEST_F(QueriesTest, QueriesAllocateNothing) {
   // Warm the scratch buffers once.
   physics().RaycastAll({0, 0}, {1, 0}, 10, ground, hits);
   physics().OverlapCircleAll({0, 0}, 10, ground, found);
-  CountAllocations count;
+  testing_support::CountAllocations count;
   for (int i = 0; i < 100; ++i) {
     physics().Raycast({0, 0}, {1, 0}, 10, ground);
     physics().RaycastAll({0, 0}, {1, 0}, 10, ground, hits);

@@ -8,7 +8,7 @@
 #include "engine/render/screen_overlay.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/tile_map.h"
-#include "tests/render/allocation_count.h"
+#include "tests/support/allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -54,9 +54,9 @@ TEST(SteadyFrameTest, StepsAndDrawListsDoNotAllocate) {
     scene.Module<RenderModule>().BuildTopOverlays(list);
   };
   for (int i = 0; i < 100; ++i) frame();  // every path once: buffers reach their size
-  testing_render::StartCountingAllocations();
+  testing_support::StartCountingAllocations();
   for (int i = 0; i < 400; ++i) frame();
-  EXPECT_EQ(testing_render::StopCountingAllocations(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   EXPECT_GT(list.Size(), 10u);
   EXPECT_GE(bouncers[0]->leftScreen, 5);
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/render/sprite_atlas.h"
-#include "tests/ui/allocation_count.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace engine::testing_ui {
@@ -148,9 +148,9 @@ TEST_F(DrawTest, SteadyFramesDoNotAllocate) {
     Draw();
   };
   for (int n = 0; n < 5; ++n) frame(n);
-  StartCountingAllocations();
+  testing_support::StartCountingAllocations();
   for (int n = 5; n < 65; ++n) frame(n);
-  EXPECT_EQ(StopCountingAllocations(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   EXPECT_EQ(counter.count, 65 * 4);
 }
 

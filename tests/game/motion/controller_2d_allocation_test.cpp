@@ -2,7 +2,7 @@
 
 #include "game/motion/platform_controller.h"
 #include "tests/game/motion/motion_fixture.h"
-#include "tests/physics/counting_allocator.h"
+#include "tests/support/allocation_counter.h"
 
 namespace game::testing {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(Controller2DAllocationTest, MoveAllocatesNothing) {
     }
   };
   walk(480);  // warm every buffer once
-  engine::testing::CountAllocations count;
+  testing_support::CountAllocations count;
   for (int i = 0; i < 480; ++i) {
     const float dir = (i / 120) % 2 == 0 ? 1.0f : -1.0f;
     walker.Move(Vec3{0.12f * dir, -0.05f, 0}, Vec2{dir, 0});

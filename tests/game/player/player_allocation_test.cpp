@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/player/player_scene.h"
-#include "tests/physics/counting_allocator.h"
+#include "tests/support/allocation_counter.h"
 
 namespace game::player_test {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(PlayerAllocationTest, SteadyFramesAllocateNothing) {
   };
   play(1200);
   ASSERT_TRUE(p.isPlaying);
-  engine::testing::CountAllocations count;
+  testing_support::CountAllocations count;
   play(1200);
   EXPECT_EQ(count.Count(), 0);
   // The pattern did reach every mode it means to.
