@@ -1,4 +1,4 @@
-"""Enemies and creatures, 32 px per unit. Drawn facing LEFT (the spec's enemies face
+"""Enemies and creatures, 32 px per unit. Drawn facing LEFT (the game's enemies face
 left at a positive horizontal scale). Walkers have their feet on the bottom row,
 pivot (0.5, 0); flyers, swimmers and shots have the pivot at the centre.
 """
