@@ -46,8 +46,14 @@ void ControllerState::SetButton(SDL_GameControllerButton button, bool down) {
 
 void ControllerState::SetAxis(SDL_GameControllerAxis axis, float value) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: stickX_ = AxisDirection(stickX_, value); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = AxisDirection(stickY_, value); break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      rawX_ = value;
+      stickX_ = AxisDirection(stickX_, value);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      rawY_ = value;
+      stickY_ = AxisDirection(stickY_, value);
+      break;
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT: leftTrigger_ = TriggerHeld(leftTrigger_, value); break;
     default: break;
   }
@@ -57,8 +63,10 @@ bool ControllerState::Holds(Key key) const {
   switch (key) {
     case Key::Left: return Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stickX_ < 0;
     case Key::Right: return Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stickX_ > 0;
-    case Key::W: return Button(SDL_CONTROLLER_BUTTON_DPAD_UP) || stickY_ < 0;
-    case Key::S: return Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || stickY_ > 0;
+    // The stick climbs or ducks only while pushed more up or down than sideways: running with the
+    // stick tilted up must not hold W, whose release stops a jump in the air.
+    case Key::W: return Button(SDL_CONTROLLER_BUTTON_DPAD_UP) || (stickY_ < 0 && VerticalDominates());
+    case Key::S: return Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || (stickY_ > 0 && VerticalDominates());
     case Key::T: return Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || leftTrigger_;
     default: break;
   }

@@ -47,8 +47,11 @@ class ControllerState final {
   bool Button(SDL_GameControllerButton button) const { return buttons_[button]; }
 
   bool buttons_[SDL_CONTROLLER_BUTTON_MAX] = {};
+  bool VerticalDominates() const { return rawY_ * rawY_ > rawX_ * rawX_; }
   int stickX_ = 0;
   int stickY_ = 0;
+  float rawX_ = 0.0f;  // the stick's last axis values, -1..1
+  float rawY_ = 0.0f;
   bool leftTrigger_ = false;
 };
 

@@ -46,6 +46,20 @@ TEST(ControllerMappingTest, StickAxisHasDeadZoneAndHysteresis) {
   EXPECT_FALSE(TriggerHeld(true, 0.2f));
 }
 
+TEST(ControllerMappingTest, StickHoldsWOrSOnlyWhilePushedMoreUpOrDownThanSideways) {
+  ControllerState state;
+  state.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f);
+  state.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -0.6f);  // running right, tilted up
+  EXPECT_TRUE(state.Holds(Key::Right));
+  EXPECT_FALSE(state.Holds(Key::W));
+  state.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -0.95f);  // now mostly up: climb
+  EXPECT_TRUE(state.Holds(Key::W));
+  state.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
+  state.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0.8f);
+  EXPECT_TRUE(state.Holds(Key::S));
+  EXPECT_FALSE(state.Holds(Key::W));
+}
+
 TEST(ControllerMappingTest, KeyStaysHeldWhileAnyInputForItIs) {
   ControllerState state;
   state.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.8f);
