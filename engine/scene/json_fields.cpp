@@ -262,7 +262,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
 
 void JsonFieldReader::ReportUnknown(std::string_view typeName) {
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
-    if (it.key() == "type") continue;
+    if (it.key() == "type" || it.key() == "enabled") continue;
     if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) {
       errors_.push_back(where_ + "/" + it.key() + ": " + std::string(typeName) + " has no field '" + it.key() + "'");
     }

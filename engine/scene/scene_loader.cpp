@@ -162,6 +162,10 @@ void ReadComponent(Build& b, const json& data, GameObject& object, const std::st
     Error(b, where + "/type", "unknown component type '" + type + "'");
     return;
   }
+  if (data.contains("enabled")) {
+    if (data["enabled"].is_boolean()) component->SetEnabled(data["enabled"].get<bool>());
+    else Error(b, where + "/enabled", "expected true or false");
+  }
   std::vector<std::string> fieldErrors;
   JsonFieldReader reader(data, where, fieldErrors, b.references);
   component->Fields(reader);

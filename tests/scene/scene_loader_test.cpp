@@ -78,7 +78,8 @@ TEST_F(SceneLoaderTest, ReadsEveryFieldKindAndResolvesReferences) {
      "components": [{"type": "Sample", "count": 5, "speed": 2, "flag": true, "label": "hi", "offset": [1, 2, 3],
                      "tint": "#ff000080", "mood": "Angry", "mask": ["Ground", "Platform"], "target": "B/C",
                      "others": ["A", "B"], "spawn": "Coin"}]},
-    {"name": "B", "active": false, "children": [{"name": "C"}]}]})");
+    {"name": "B", "active": false, "children": [{"name": "C"}]},
+    {"name": "D", "components": [{"type": "Sample", "enabled": false}]}]})");
   ASSERT_TRUE(r.ok()) << r.Message();
   auto* s = scene_.FindFirst<Sample>();
   ASSERT_NE(s, nullptr);
@@ -100,6 +101,7 @@ TEST_F(SceneLoaderTest, ReadsEveryFieldKindAndResolvesReferences) {
   EXPECT_EQ(a.layer(), Layers::NameToLayer("Enemy"));
   EXPECT_EQ(a.transform().LocalScale().x, -1);
   EXPECT_FALSE(scene_.FindByPath("B")->activeSelf());
+  EXPECT_FALSE(scene_.FindByPath("D")->GetComponent<Sample>()->enabled());
 }
 
 TEST_F(SceneLoaderTest, TemplateInstancesTakeOverridesAndResolveTheirOwnPaths) {
