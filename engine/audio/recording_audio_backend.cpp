@@ -49,4 +49,18 @@ void RecordingAudioBackend::FinishClips() {
 
 RecordingAudioBackend* RecordingAudio() { return dynamic_cast<RecordingAudioBackend*>(&Audio()); }
 
+int RecordingAudioBackend::PlayCount(std::string_view clip) const {
+  int n = 0;
+  for (const RecordedPlay& p : recorded_) n += p.clip == clip ? 1 : 0;
+  return n;
+}
+
+float RecordingAudioBackend::LastVolume(std::string_view clip) const {
+  float v = -1.0f;
+  for (const RecordedPlay& p : recorded_) {
+    if (p.clip == clip) v = p.volume;
+  }
+  return v;
+}
+
 }  // namespace engine

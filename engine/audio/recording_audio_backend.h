@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -44,6 +45,10 @@ class RecordingAudioBackend final : public AudioBackend {
 
   // Every play since the start or the last Clear, in order.
   const std::vector<RecordedPlay>& Recorded() const { return recorded_; }
+  // How many plays of clip were recorded.
+  int PlayCount(std::string_view clip) const;
+  // The effective volume of the last recorded play of clip; -1 when it never played.
+  float LastVolume(std::string_view clip) const;
   // Forgets the record; sounding voices go on.
   void Clear() { recorded_.clear(); }
   // The voices sounding now, oldest first.

@@ -204,18 +204,8 @@ class LevelFixture : public ::testing::Test {
   }
 
   // How many times a clip was played, and the effective volume of its last play (-1: never).
-  int Plays(const std::string& clip) const {
-    int n = 0;
-    for (const auto& p : audio_->Recorded()) n += p.clip == clip ? 1 : 0;
-    return n;
-  }
-  float LastVolume(const std::string& clip) const {
-    float v = -1.0f;
-    for (const auto& p : audio_->Recorded()) {
-      if (p.clip == clip) v = p.volume;
-    }
-    return v;
-  }
+  int Plays(const std::string& clip) const { return audio_->PlayCount(clip); }
+  float LastVolume(const std::string& clip) const { return audio_->LastVolume(clip); }
 
   static engine::SoundRef Clip(const char* name) { return engine::SoundRef{{name}}; }
 

@@ -137,18 +137,8 @@ class PlayerScene : public ::testing::Test {
   // Height of the player's feet.
   float Feet() const { return At().y - kHalfHeight; }
 
-  int Plays(const std::string& clip) const {
-    int n = 0;
-    for (const auto& p : audio_->Recorded()) n += p.clip == clip ? 1 : 0;
-    return n;
-  }
-  float LastVolume(const std::string& clip) const {
-    float v = -1.0f;
-    for (const auto& p : audio_->Recorded()) {
-      if (p.clip == clip) v = p.volume;
-    }
-    return v;
-  }
+  int Plays(const std::string& clip) const { return audio_->PlayCount(clip); }
+  float LastVolume(const std::string& clip) const { return audio_->LastVolume(clip); }
 
   // Legend entries added to the level before Build.
   std::vector<std::string> extraLegend_;
