@@ -105,19 +105,20 @@ void Scene::OnEnabledChanged(Component& c) { ReportActivation(c); }
 void Scene::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
   const bool now = object.activeInHierarchy();
   if (now == wasActiveInHierarchy) return;
-  // Walk the subtree; children that are off themselves do not change.
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o != &object && !o->activeSelf()) continue;
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (!now) routines_.StopAll(c);
-      if (batchDepth_ > 0 && !c.created_) continue;  // the batch will create it
-      RunCreation(c);
-    }
-    for (GameObject* child : o->transform().Children()) stack.push_back(child);
+  ReportSubtree(object, now);
+}
+
+void Scene::ReportSubtree(GameObject& object, bool active) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!active) routines_.StopAll(c);
+    if (batchDepth_ > 0 && !c.created_) continue;  // the batch will create it
+    RunCreation(c);
+  }
+  // Children that are off themselves do not change. Index loop: a call point may add children.
+  const auto& children = object.transform().Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i]->activeSelf()) ReportSubtree(*children[i], active);
   }
 }
 

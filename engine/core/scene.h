@@ -106,6 +106,8 @@ class Scene final {
   void MergeNewModules();
   void RunCreation(Component& c);
   void ReportActivation(Component& c);
+  // Runs the activation reports of an object and of its children that are on themselves.
+  void ReportSubtree(GameObject& object, bool active);
   void RunPendingStarts();
   void DestroyDue();
   void FlushDestroyed();

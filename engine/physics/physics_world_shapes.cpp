@@ -15,6 +15,15 @@
 namespace engine {
 
 namespace {
+// Puts a body where its object is now; returns how far the body moved.
+b2Vec2 PlaceBody(b2Body& body, const Transform& t) {
+  const Vec3 p = t.Position();
+  const b2Vec2 to(p.x, p.y);
+  const b2Vec2 displacement = to - body.GetPosition();
+  body.SetTransform(to, t.Rotation() * kDegToRad);
+  return displacement;
+}
+
 int TreeLayerOf(const Collider& c) {
   const int layer = c.layer();
   return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
@@ -156,11 +165,8 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
   const Transform& t = c.transform();
-  const Vec3 p = t.Position();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 to(p.x, p.y);
-  const b2Vec2 displacement = to - c.ownBody_->GetPosition();
-  c.ownBody_->SetTransform(to, t.Rotation() * kDegToRad);
+  const b2Vec2 displacement = PlaceBody(*c.ownBody_, t);
   c.syncedVersion_ = t.Version();
   if (s.x != c.appliedScale_.x || s.y != c.appliedScale_.y) {
     // A flip or a resize changes the shapes themselves.
@@ -173,11 +179,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
-  const Vec3 p = t.Position();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 to(p.x, p.y);
-  const b2Vec2 displacement = to - rb.body_->GetPosition();
-  rb.body_->SetTransform(to, t.Rotation() * kDegToRad);
+  const b2Vec2 displacement = PlaceBody(*rb.body_, t);
   rb.syncedVersion_ = t.Version();
   const bool rescaled = s.x != rb.appliedScale_.x || s.y != rb.appliedScale_.y;
   rb.appliedScale_ = {s.x, s.y};
