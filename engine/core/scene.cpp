@@ -193,7 +193,8 @@ void Scene::FlushDestroyed() {
   // OnDestroyed may destroy more objects: repeat until nothing new is marked.
   while (anyDestroying_) {
     anyDestroying_ = false;
-    std::vector<GameObject*> dying;
+    std::vector<GameObject*>& dying = dying_;
+    dying.clear();
     for (auto& o : objects_) {
       if (o->destroying_) dying.push_back(o.get());
     }

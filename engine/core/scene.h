@@ -130,6 +130,7 @@ class Scene final {
     double time = 0.0;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<GameObject*> dying_;  // scratch of FlushDestroyed, kept for its capacity
   bool anyDestroying_ = false;
   int batchDepth_ = 0;
   TemplateFactory templateFactory_;
