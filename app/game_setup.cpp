@@ -1,12 +1,15 @@
 #include "app/game_setup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/input/control_bindings.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_path.h"
+#include "game/ui/touch_controls.h"
 
 namespace app {
 
@@ -46,9 +49,24 @@ GameSetup::GameSetup(const Options& options) {
   else store_ = engine::KeyValueStore::Open(engine::DefaultStorePath());
 
   engine::SetActiveStore(store_.get());
+  LoadControls(options);
+  game::TouchControls::alwaysShown = options.touchPad;
 
   manager_ = std::make_unique<engine::SceneManager>(std::move(settings), options.seed);
   ok_ = true;
+}
+
+void GameSetup::LoadControls(const Options& options) {
+  // Kept apart from the progress store, so a reset of the progress leaves them alone.
+  std::string path = options.controlsPath;
+  if (path.empty() && !options.headless) {
+    const std::filesystem::path store(engine::DefaultStorePath());
+    path = (store.has_parent_path() ? store.parent_path() / "controls.json" : std::filesystem::path("controls.json")).string();
+  }
+  engine::ControlBindings& controls = engine::ControlBindings::Active();
+  const std::string problem = controls.Load(path);
+  if (!problem.empty()) engine::LogWarning("controls: " + problem + "; using the default controls");
+  controls.savePath = path;
 }
 
 GameSetup::~GameSetup() {

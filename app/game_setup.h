@@ -37,6 +37,9 @@ class GameSetup final {
   void ApplyScriptedInput(long frame, engine::Input& input);
 
  private:
+  // Reads the player's controls (--controls, else beside the progress store in window runs).
+  void LoadControls(const Options& options);
+
   bool ok_ = false;
   std::string firstScene_;
   std::unique_ptr<engine::KeyValueStore> store_;
