@@ -59,6 +59,37 @@ TEST_P(MenuReplayTest, PauseHomeAndTheLevelSelection) {
   EXPECT_TRUE(Object(state, "Canvas/Levels/Strip/Page1/1")["components"]["Level"]["open"].get<bool>());
 }
 
+TEST(MenuControlsTest, AKeyBoundOnTheControlsScreenSurvivesARestart) {
+  testing_support::TempDir dir;
+  const std::string controls = dir.path() + "/controls.json";
+  const std::string replay = std::string(GAME_SOURCE_DIR) + "/tests/replays/menu_rebind";
+  const std::string out = dir.path() + "/state.json";
+  auto run = [&](int frames) {
+    const auto r = testing_support::RunGame({"--headless", "--frames", std::to_string(frames), "--input", replay,
+                                             "--controls", controls, "--state-out", out});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return json::parse(testing_support::ReadFile(out), nullptr, false);
+  };
+  run(60);
+  const json file = json::parse(testing_support::ReadFile(controls), nullptr, false);
+  ASSERT_FALSE(file.is_discarded());
+  EXPECT_EQ(file["keys"]["Jump"], "K");
+  // Started again: the controls screen, opened before the replay waits for a key, shows K.
+  const json state = run(15);
+  const std::string jumpKey = "Canvas/Controls/Card/Face/Rim/Cream/RowJump/Key/Text";
+  EXPECT_EQ(Object(state, jumpKey)["components"]["UiText"]["text"], "K");
+}
+
+TEST(MenuControlsTest, AnUnreadableControlsFileGivesTheDefaultsAndOneLine) {
+  testing_support::TempDir dir;
+  const std::string controls = dir.Write("controls.json", "{\"keys\": {\"Jump\": \"Nowhere\"}}");
+  const auto r = testing_support::RunGame({"--headless", "--scene", "Demo", "--frames", "1", "--controls", controls});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string line = "controls: " + controls + ": /keys/Jump: unknown key 'Nowhere'; using the default controls";
+  EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("controls:"), r.output.rfind("controls:")) << "one line";
+}
+
 INSTANTIATE_TEST_SUITE_P(Replays, MenuReplayTest, ::testing::Values("menu_keyboard", "menu_controller"),
                          [](const auto& info) {
                            return std::string(info.param) == "menu_keyboard" ? "Keyboard" : "Controller";
