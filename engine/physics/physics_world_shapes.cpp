@@ -64,10 +64,28 @@ void PhysicsWorld::AttachToOwnBody(Collider& c) {
   def.type = c.IsStaticGeometry() ? b2_staticBody : b2_kinematicBody;
   def.position = {p.x, p.y};
   def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  def.enabled = NeedsBroadPhase(c);
   c.ownBody_ = world_->CreateBody(&def);
   if (!c.IsStaticGeometry()) {
     c.movingIndex_ = static_cast<int>(moving_.size());
     moving_.push_back(&c);
+  }
+}
+
+bool PhysicsWorld::NeedsBroadPhase(const Collider& c) const {
+  // Box2D only ever makes contacts between a dynamic body and something solid: a follower meets
+  // nothing there while the world holds no dynamic body, and a trigger area never does (our own
+  // overlap tests report it). Out of the broad phase, their shapes still answer our queries.
+  return c.IsStaticGeometry() || (dynamicBodiesSeen_ && !c.isTrigger);
+}
+
+void PhysicsWorld::NoteDynamicBody() {
+  if (dynamicBodiesSeen_) return;
+  // From now on solid followers must block rigid bodies; they stay in the broad phase for good,
+  // so a grenade that comes and goes does not move thousands of proxies in and out.
+  dynamicBodiesSeen_ = true;
+  for (Collider* c : moving_) {
+    if (NeedsBroadPhase(*c) && !c->ownBody_->IsEnabled()) c->ownBody_->SetEnabled(true);
   }
 }
 
@@ -118,6 +136,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 }
 
 void PhysicsWorld::BuildShapes(Collider& c) {
+  ++shapesEpoch_;
   Sink& sink = *sink_;
   sink.Clear();
   const Vec3 s = c.transform().LossyScale();
@@ -129,6 +148,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   c.moved_ = true;
   b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
   const bool fixed = c.IsStaticGeometry();
+  // isTrigger may have changed; set before the fixtures exist, so no proxy is made in vain.
+  if (body == c.ownBody_ && body->IsEnabled() != NeedsBroadPhase(c)) body->SetEnabled(NeedsBroadPhase(c));
   c.shapes_.clear();
   // Proxies point into shapes_, so it must not grow once they exist.
   c.shapes_.reserve(sink.Count());
@@ -153,6 +174,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
 }
 
 void PhysicsWorld::DestroyShapes(Collider& c) {
+  ++shapesEpoch_;
   const bool fixed = c.IsStaticGeometry();
   for (ColliderShape& shape : c.shapes_) {
     trees_->Remove(shape, c.treeLayer_, fixed);
@@ -243,6 +265,7 @@ void PhysicsWorld::PollShapesAndLayers() {
     const int layer = TreeLayerOf(c);
     if (layer == c.treeLayer_) continue;
     const bool fixed = c.IsStaticGeometry();
+    ++shapesEpoch_;
     for (ColliderShape& shape : c.shapes_) {
       trees_->Remove(shape, c.treeLayer_, fixed);
       b2AABB aabb;
