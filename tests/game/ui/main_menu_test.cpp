@@ -23,6 +23,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/flow/global_value.h"
+#include "game/ui/controls_hint.h"
 #include "game/ui/level.h"
 #include "game/ui/level_choose.h"
 #include "game/ui/level_pages.h"
@@ -428,6 +429,18 @@ TEST_F(MainMenuSceneTest, TheControlsScreenBindsTheNextKeyAndEscapeCancels) {
   Press("Canvas/Controls/Card/Face/Rim/Cream/Defaults");
   EXPECT_EQ(controls.KeyOf(controls.Find("Shoot")), engine::Key::F);
   EXPECT_EQ(Find(row + "/Key/Text")->GetComponent<engine::UiText>()->text, "F");
+}
+
+TEST(ControlsHintTest, NamesThePlayersCurrentKeys) {
+  engine::ControlBindings& controls = engine::ControlBindings::Active();
+  EXPECT_EQ(ControlsHint::Fill("Jump: {Jump}  Shoot: {Shoot}"), "Jump: Space  Shoot: F");
+  controls.BindKey(controls.Find("Jump"), engine::Key::K);
+  EXPECT_EQ(ControlsHint::Fill("Jump: {Jump}"), "Jump: K");
+  EXPECT_EQ(ControlsHint::Fill("{Fly} and {Jump"), "{Fly} and {Jump") << "left as written";
+  controls.ResetToDefaults();
+  ControlsHint hint;
+  hint.format = "Fly: {Fly}";
+  EXPECT_EQ(hint.Validate(), "no action called 'Fly'");
 }
 
 }  // namespace
