@@ -71,7 +71,8 @@ void GameSetup::LoadControls(const Options& options) {
   std::string path = options.controlsPath;
   if (path.empty() && !options.headless) {
     const std::filesystem::path store(engine::DefaultStorePath());
-    path = (store.has_parent_path() ? store.parent_path() / "controls.json" : std::filesystem::path("controls.json")).string();
+    const std::filesystem::path folder = store.has_parent_path() ? store.parent_path() : std::filesystem::path();
+    path = (folder / "controls.json").string();
   }
   engine::ControlBindings& controls = engine::ControlBindings::Active();
   const std::string problem = controls.Load(path);

@@ -27,8 +27,9 @@ constexpr std::string_view kPadLabels[] = {
 static_assert(std::size(kPadLabels) == static_cast<std::size_t>(engine::PadButton::Count), "a label per button");
 }  // namespace
 
-std::string_view ControlsMenu::PadLabel(int pad) {
-  return pad >= 0 && pad < static_cast<int>(std::size(kPadLabels)) ? kPadLabels[pad] : std::string_view("-");
+std::string_view ControlsMenu::PadLabel(engine::PadButton pad) {
+  const auto i = static_cast<std::size_t>(pad);
+  return i < std::size(kPadLabels) ? kPadLabels[i] : std::string_view("-");
 }
 
 void ControlsMenu::Fields(engine::FieldVisitor& v) { v("prompt", prompt); }
@@ -142,7 +143,7 @@ void ControlRow::Refresh() {
   if (i >= controls.Count()) return;
   SetWidgetText(label.Get(), controls.Action(i).label);
   SetWidgetText(keyText.Get(), engine::KeyName(controls.KeyOf(i)));
-  SetWidgetText(padText.Get(), ControlsMenu::PadLabel(static_cast<int>(controls.PadOf(i))));
+  SetWidgetText(padText.Get(), ControlsMenu::PadLabel(controls.PadOf(i)));
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
+#include "engine/input/input.h"
 
 namespace game {
 
@@ -32,10 +33,9 @@ class ControlsMenu final : public engine::Component {
   void Listen(ControlRow& row, bool pad);
   // Back to the default keys and buttons.
   void Defaults();
-  bool Listening() const { return listening_.Get() != nullptr; }
 
-  // What the rows show for a key or a controller button.
-  static std::string_view PadLabel(int pad);
+  // What the rows show for a controller button.
+  static std::string_view PadLabel(engine::PadButton pad);
 
  private:
   void StopListening(std::string_view promptText);

@@ -80,7 +80,8 @@ TEST_F(ControlBindingsTest, TheFileKeepsTheChoicesAndABadFileLeavesTheDefaults) 
 
 TEST(ScriptedPadTest, AScriptedControllerButtonHoldsItsButtonAndTheKeyTheControlsGiveIt) {
   std::vector<std::string> errors;
-  const ScriptedInput script = ScriptedInput::Parse("1 down PadA\n2 up PadA\n3 tap PadStart\n4 down PadNope\n", "r", errors);
+  const ScriptedInput script =
+      ScriptedInput::Parse("1 down PadA\n2 up PadA\n3 tap PadStart\n4 down PadNope\n", "r", errors);
   EXPECT_EQ(errors, (std::vector<std::string>{"r:4: unknown key 'PadNope'"}));
   Input input;
   script.Apply(1, input);

@@ -91,7 +91,9 @@ TEST_P(LevelButtonTest, OpensAndShowsItsStarsFromTheStoredProgress) {
   button.AddComponent<engine::UiButton>();
   Level& level = button.AddComponent<Level>();
   level.isUnlock = c.isUnlock;
-  auto part = [&](const char* n, engine::GameObject* parent) { return &scene.CreateObject(n, parent ? parent : &button); };
+  auto part = [&](const char* n, engine::GameObject* parent) {
+    return &scene.CreateObject(n, parent != nullptr ? parent : &button);
+  };
   engine::GameObject* number = part("Number", nullptr);
   number->AddComponent<engine::UiText>();
   level.numberTxt = number->Ref();
