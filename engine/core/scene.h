@@ -51,6 +51,10 @@ class Scene final {
   // of scaled game time.
   void Destroy(GameObject& object, float delay = 0.0f);
 
+  // True while the scene is being torn down (its objects get OnDestroyed): behaviours play no
+  // sound and make no effect then, and Instantiate makes nothing.
+  bool IsTearingDown() const { return tearingDown_; }
+
   // One frame: starts, physics, OnFrame, routines, OnLateFrame, leaving-screen, destruction.
   void Step(float unscaledDt);
 
@@ -133,6 +137,7 @@ class Scene final {
   std::vector<GameObject*> dying_;  // scratch of FlushDestroyed, kept for its capacity
   bool anyDestroying_ = false;
   int batchDepth_ = 0;
+  bool tearingDown_ = false;
   TemplateFactory templateFactory_;
 };
 

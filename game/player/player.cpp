@@ -247,6 +247,7 @@ void Player::OnLateFrame(float dt) {
   if (c.below) {
     allowRechargeJetpack = true;
     allowClimpOnTopAgain = allowClimbOnTop;
+    CheckSpring();
   }
 }
 

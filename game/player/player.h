@@ -292,6 +292,8 @@ class Player final : public engine::Component, public IListener, public ICanTake
   void CheckClimbOnTop();
   // The head bumped into something: a Block there takes a strike.
   void CheckBox();
+  // Standing on a Spring launches the player from its pushHeight.
+  void CheckSpring();
   void StopRunning();
   void OnWaterEnter();
   void OnWaterExit();
