@@ -59,10 +59,11 @@ TEST(Lv3ReplayTest, TheFinishReplayBreaksItsWayToTheFlagWithEveryWeapon) {
   }
   EXPECT_EQ(Object(run.state, "BlockRocky")["components"]["Block"]["currentHitLeft"], 0);
   EXPECT_FALSE(Object(run.state, "BlockEmpty")["active"].get<bool>());
-  // Three coins off the stone block (25 each) and four bullet boxes (5 each): two stars.
-  EXPECT_EQ(manager["Point"], 95);
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv3", 0), 2);
-  EXPECT_EQ(run.store->GetInt("Coins", 0), 203);
+  // Every coin but the one that falls out of the last block behind the player (20 of 21, 25 points
+  // each) and four bullet boxes (5 each): 520 of 545, three stars.
+  EXPECT_EQ(manager["Point"], 520);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv3", 0), 3);
+  EXPECT_EQ(run.store->GetInt("Coins", 0), 220);
 }
 
 TEST(Lv3ReplayTest, RunningIntoTheSpikePitCostsALifeAndRespawnsAtTheCheckpointWithTheBlocksBack) {
