@@ -40,6 +40,7 @@ const std::map<std::string, std::string> kExpected = {
     {"project_layer_twice", "/layers/2: 'Ground' is named twice"},
     {"project_layer_empty", "/layers/1: a layer needs a name"},
     {"long_name", "unknown component type 'xxxx"},
+    {"next_level_missing", "/objects/0/components/0: nextLevel: there is no scene 'Lv99'"},
 };
 
 std::string Read(const fs::path& path) {
