@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -44,6 +45,14 @@ class LoadScope final {
   LoadScope& operator=(const LoadScope&) = delete;
 };
 
+// A component whose references are checked once everything it may point at is resolved; file and
+// where name the last entry that set its fields (an instance's entry over its template's).
+struct ReferenceCheck {
+  Component* component = nullptr;
+  std::string file;
+  std::string where;
+};
+
 // One file being built: its errors and the references to resolve once all its objects exist.
 struct Build {
   Scene& scene;
@@ -51,6 +60,7 @@ struct Build {
   std::vector<std::string>& errors;
   std::vector<PendingReference> references;
   GameObject* base = nullptr;  // templates resolve paths from their root; scenes from the top
+  std::vector<ReferenceCheck> checks;
 };
 
 std::map<std::string, std::shared_ptr<ParsedFile>>& TemplateCache() {
@@ -131,7 +141,7 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
   const json& doc = file->document;
   const bool wrapped = doc.is_object() && doc.contains("object");
   const json& root = wrapped ? doc["object"] : doc;
-  Build inner{b.scene, AssetPaths::Template(name), b.errors, {}, nullptr};
+  Build inner{b.scene, AssetPaths::Template(name), b.errors, {}, nullptr, {}};
   ++gLoad.templates;
   GameObject* object = BuildObject(inner, root, parent, wrapped ? "/object" : "", depth);
   --gLoad.templates;
@@ -149,6 +159,7 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
     }
     *r.target = match.first;
   }
+  for (ReferenceCheck& c : inner.checks) b.checks.push_back(std::move(c));
   return object;
 }
 
@@ -216,6 +227,7 @@ void ReadComponent(Build& b, const json& data, GameObject& object, const std::st
   reader.ReportUnknown(type);
   const std::string problem = component->Validate();
   if (!problem.empty()) fieldErrors.push_back(where + ": " + problem);
+  b.checks.push_back({component, b.file, where});
   for (const std::string& e : fieldErrors) {
     if (b.errors.size() < kMaxErrors) b.errors.push_back(b.file + ": " + e);
   }
@@ -324,6 +336,16 @@ void ResolveSceneReferences(Build& b) {
     *r.target = match.first;
   }
 }
+
+// Runs ValidateReferences once per component, reporting at the entry that set it last.
+void CheckReferences(Build& b) {
+  std::unordered_set<const Component*> seen;
+  for (auto it = b.checks.rbegin(); it != b.checks.rend(); ++it) {
+    if (!seen.insert(it->component).second) continue;
+    const std::string problem = it->component->ValidateReferences();
+    if (!problem.empty() && b.errors.size() < kMaxErrors) b.errors.push_back(it->file + ": " + it->where + ": " + problem);
+  }
+}
 }  // namespace
 
 std::string LoadResult::Message() const {
@@ -355,7 +377,7 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
   LoadResult result;
   LoadScope load;
   Install(scene);
-  Build b{scene, file, result.errors, {}, nullptr};
+  Build b{scene, file, result.errors, {}, nullptr, {}};
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     Error(b, "/objects", "expected a list of objects");
     return result;
@@ -367,6 +389,7 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
   const json& objects = document["objects"];
   for (std::size_t i = 0; i < objects.size(); ++i) BuildObject(b, objects[i], nullptr, "/objects/" + std::to_string(i), 0);
   ResolveSceneReferences(b);
+  CheckReferences(b);
   if (!result.ok()) {
     // Throw the half-built objects away before any creation step runs.
     for (const auto& o : scene.Objects()) {
@@ -380,9 +403,10 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
 GameObject* SceneLoader::InstantiateTemplate(Scene& scene, const TemplateRef& templ, GameObject* parent) {
   std::vector<std::string> errors;
   LoadScope load;
-  Build b{scene, "template " + Quoted(templ.name), errors, {}, nullptr};
+  Build b{scene, "template " + Quoted(templ.name), errors, {}, nullptr, {}};
   scene.BeginBatch();
   GameObject* root = BuildTemplateRoot(b, templ.name, parent, "", 0);
+  CheckReferences(b);
   if (!errors.empty()) {
     for (const std::string& e : errors) LogError(e);
     if (root != nullptr) scene.Destroy(*root);
@@ -416,7 +440,7 @@ LoadResult SceneLoader::CheckTemplate(std::string_view name) {
   Scene scratch("TemplateCheck");
   Install(scratch);
   LoadScope load;
-  Build b{scratch, "template " + Quoted(name), result.errors, {}, nullptr};
+  Build b{scratch, "template " + Quoted(name), result.errors, {}, nullptr, {}};
   scratch.BeginBatch();
   GameObject* root = BuildTemplateRoot(b, std::string(name), nullptr, "", 0);
   if (root != nullptr) scratch.Destroy(*root);
