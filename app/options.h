@@ -15,6 +15,7 @@ struct Options {
   std::string inputFile;      // scripted input (replays)
   std::string stateOut;       // state dump written at the end
   std::string screenshot;     // PNG of the last frame drawn (window runs)
+  std::string audioLog;       // every sound played, one line each (headless runs)
   std::string storePath;      // progress store; "" = the user's data folder (memory when headless)
   std::string assets;         // assets folder override
   bool fullscreen = false;

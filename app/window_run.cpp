@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -56,9 +57,33 @@ void DrawSaveNotice(engine::DrawList& list) {
 }
 // How long the notice stays up.
 constexpr long kSaveNoticeFrames = 4 * 60;
+
+// False when nothing can show a window (no X or Wayland display, and no video driver asked for):
+// SDL would quietly draw off screen and the run would show nothing.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+// Waits out the rest of a frame when presenting did not (no vsync), so the loop never spins.
+void WaitForNextFrame(Uint64 frameStart, double frequency) {
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+  const double left = kFixedStep - elapsed;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
 }  // namespace
 
 int RunWindow(const Options& options) {
+#ifdef __linux__
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "game: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "use --headless to run without a window\n");
+    return 2;
+  }
+#endif
   GameSetup setup(options);
   if (!setup.ok()) return 2;
   engine::WindowOptions windowOptions;
@@ -91,6 +116,7 @@ int RunWindow(const Options& options) {
   long stepped = 0;  // fixed steps so far: a replay counts in these
   bool running = true;
   while (running) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -123,6 +149,8 @@ int RunWindow(const Options& options) {
     if (frames < saveNoticeUntil) DrawSaveNotice(list);
     window->Backend().Draw(list);
     window->Present();
+    // Runs that count frames (tests, screenshots) go as fast as they can; they end by themselves.
+    if (options.frames < 0) WaitForNextFrame(frameStart, frequency);
     ++frames;
     if (options.frames >= 0 && frames >= options.frames) running = false;
   }

@@ -39,10 +39,11 @@ bool ClimbingPlayerPasses(const engine::GameObject& self) {
 // Scene files name a parameter set's values "GroundParameter.moveSpeed" and so on.
 void ParameterFields(engine::FieldVisitor& v, Player::PlayerParameter& p, std::string_view moveSpeed,
                      std::string_view maxJumpHeight, std::string_view minJumpHeight, std::string_view apex) {
-  v(moveSpeed, p.moveSpeed);
-  v(maxJumpHeight, p.maxJumpHeight);
-  v(minJumpHeight, p.minJumpHeight);
-  v(apex, p.timeToJumpApex);
+  // Jump physics divide by the time to the apex: it may not be near 0.
+  v(moveSpeed, p.moveSpeed, engine::FieldRange{0, 100});
+  v(maxJumpHeight, p.maxJumpHeight, engine::FieldRange{0, 100});
+  v(minJumpHeight, p.minJumpHeight, engine::FieldRange{0, 100});
+  v(apex, p.timeToJumpApex, engine::FieldRange{0.05, 10});
 }
 
 }  // namespace
