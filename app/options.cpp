@@ -19,7 +19,7 @@ const char* Usage() {
   return "usage: game [--scene NAME] [--frames N] [--screenshot FILE] [--fullscreen] [--integer-scale]\n"
          "       game --headless --scene NAME --frames N [--seed S] [--input FILE] [--state-out FILE]\n"
          "            [--audio-log FILE]\n"
-         "options for both: [--store FILE] [--assets DIR]\n";
+         "options for both: [--store FILE] [--controls FILE] [--assets DIR] [--touch-pad]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -39,6 +39,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--touch-pad") {
+      o.touchPad = true;
+    } else if (arg == "--controls") {
+      if (!value(o.controlsPath)) return std::nullopt;
     } else if (arg == "--integer-scale") {
       o.integerScale = true;
     } else if (arg == "--help" || arg == "-h") {

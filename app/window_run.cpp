@@ -16,6 +16,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_module.h"
+#include "game/ui/touch_controls.h"
 
 namespace app {
 
@@ -95,6 +96,8 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "game: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  // A touch screen shows the on-screen pad from the start.
+  if (SDL_GetNumTouchDevices() > 0) game::TouchControls::alwaysShown = true;
   engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
   engine::Input& input = engine::Input::Current();
   engine::SdlInput sdlInput(input);

@@ -86,7 +86,10 @@ void UiModule::Layout() {
   EnsureOrder();
   for (Entry& e : entries_) {
     GameObject* o = e.object.Get();
-    if (o == nullptr) continue;
+    // Hidden widgets are neither drawn nor pressed; they are laid out once shown, before their
+    // first press or draw (the next BeforeFrame or BuildDrawList), so a level's many hidden panels
+    // cost nothing.
+    if (o == nullptr || !o->activeInHierarchy()) continue;
     Transform& t = o->transform();
     if (e.rect == nullptr) {
       // Placed by its transform alone: a point at its position.

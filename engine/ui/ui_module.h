@@ -42,8 +42,6 @@ class UiModule final : public SceneModule {
   UiButton* Focused() const;
   // Whether the focus is drawn: from the first menu key until a pointer press.
   bool FocusShown() const { return focusShown_; }
-  // Moves the focus to a button of the topmost scope (tests, game code opening a panel).
-  void Focus(UiButton& button);
   // Keeps the keys away from the focus while a screen reads them itself (the controls screen
   // waiting for the key to bind).
   void PauseNavigation(bool paused) { navigationPaused_ = paused; }
