@@ -163,8 +163,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
     bool checkLayer;
     bool QueryCallback(int proxyId) {
       const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
-      b2AABB b;
-      s.shape->ComputeAABB(&b, *s.xf, 0);
+      // The tree's (fattened) box holds the shape: good enough to skip it for rays far from it.
+      const b2AABB& b = tree->GetFatAABB(proxyId);
       out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false});
       return true;
     }
