@@ -37,8 +37,7 @@ void UiModule::BeforeFrame(Scene& /*scene*/, float /*dt*/) {
 void UiModule::EnsureOrder() {
   if (!dirty_ && epoch_ == UiElement::Epoch()) {
     for (const Entry& e : entries_) {
-      const GameObject* o = e.object.Get();
-      if (o != nullptr && o->transform().Parent() != e.parent) {
+      if (e.live->transform().Parent() != e.parent) {
         dirty_ = true;
         break;
       }
@@ -70,6 +69,7 @@ void UiModule::Collect(GameObject& object, int rectParent) {
   }
   if (any) {
     e.object = object.Ref();
+    e.live = &object;
     e.parent = object.transform().Parent();
     e.rectParent = rectParent;
     entries_.push_back(e);
@@ -81,9 +81,7 @@ void UiModule::Collect(GameObject& object, int rectParent) {
 void UiModule::Layout() {
   EnsureOrder();
   for (Entry& e : entries_) {
-    GameObject* o = e.object.Get();
-    if (o == nullptr) continue;
-    Transform& t = o->transform();
+    Transform& t = e.live->transform();
     if (e.rect == nullptr) {
       // Placed by its transform alone: a point at its position.
       e.area = {t.Position().XY(), {0, 0}};
@@ -96,7 +94,7 @@ void UiModule::Layout() {
     if (e.rectParent >= 0) {
       const Entry& p = entries_[static_cast<std::size_t>(e.rectParent)];
       parent = p.area;
-      if (const GameObject* po = p.object.Get()) parentAt = po->transform().Position().XY();
+      parentAt = p.live->transform().Position().XY();
     }
     Vec2 parentScale{1, 1};
     if (const GameObject* direct = t.Parent()) {
@@ -110,8 +108,7 @@ void UiModule::Layout() {
 }
 
 bool UiModule::Shown(const Entry& e) const {
-  const GameObject* o = e.object.Get();
-  return o != nullptr && !o->IsDestroying() && o->activeInHierarchy();
+  return !e.live->IsDestroying() && e.live->activeInHierarchy();
 }
 
 void UiModule::BuildDrawList(DrawList& list) {
@@ -122,7 +119,7 @@ void UiModule::BuildDrawList(DrawList& list) {
 }
 
 void UiModule::Draw(Entry& e, DrawList& list) {
-  const Transform& t = e.object.Get()->transform();
+  const Transform& t = e.live->transform();
   const Vec3 scale = t.LossyScale();
   if (e.image != nullptr && e.image->enabled() && e.area.size.x > 0 && e.area.size.y > 0) {
     const bool held = e.button != nullptr && e.button->IsHeld();
