@@ -19,6 +19,7 @@ struct Options {
   std::string assets;         // assets folder override
   bool fullscreen = false;
   bool integerScale = false;
+  bool timings = false;       // window runs: print where start-up went, at the first drawn frame
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -46,8 +47,24 @@ void DrawLoadError(engine::DrawList& list, const std::string& message) {
 }
 }  // namespace
 
+// Time since the last call, in milliseconds (for --timings).
+class Stopwatch final {
+ public:
+  double Lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+    return ms;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 int RunWindow(const Options& options) {
+  Stopwatch watch;
   GameSetup setup(options);
+  const double setupMs = watch.Lap();
   if (!setup.ok()) return 2;
   engine::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen;
@@ -58,7 +75,9 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "game: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  const double windowMs = watch.Lap();
   engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
+  const double audioMs = watch.Lap();
   engine::Input& input = engine::Input::Current();
   engine::SdlInput sdlInput(input);
   sdlInput.SetPointerMapping([&](float x, float y) { return window->WindowToLogical(x, y); });
@@ -66,6 +85,7 @@ int RunWindow(const Options& options) {
 
   engine::SceneManager& manager = setup.Manager();
   manager.LoadNow(setup.FirstScene());
+  const double sceneMs = watch.Lap();
   window->SetFocusHandler([&](bool focused) {
     if (!focused && manager.Active() != nullptr) SendFocusLost(*manager.Active());
   });
@@ -109,6 +129,11 @@ int RunWindow(const Options& options) {
     window->Backend().Draw(list);
     window->Present();
     ++frames;
+    if (options.timings && frames == 1) {
+      std::printf("startup: setup %.1f ms, window %.1f ms, audio %.1f ms, scene %.1f ms, first frame %.1f ms\n",
+                  setupMs, windowMs, audioMs, sceneMs, watch.Lap());
+      std::fflush(stdout);
+    }
     if (options.frames >= 0 && frames >= options.frames) running = false;
   }
 
