@@ -28,8 +28,15 @@ int TreeLayerOf(const Collider& c) {
   const int layer = c.layer();
   return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
 }
-// Unity-like surface defaults for rigid bodies that touch the collider.
+// Surface of every collider, as felt by the rigid bodies that touch it (thrown objects, debris):
+// friction 0.4 (two such surfaces still mix to 0.4) holds a body still on slopes up to about 22
+// degrees, lets it slide down steeper ones and brings a sliding body to rest soon on flat ground;
+// restitution 0 means nothing bounces off the ground or walls: a falling body lands and stays.
+// Density 1 only places the centre of mass and the turning inertia: RecomputeMass scales them to the
+// body's `mass`. Controller2D moves feel none of this.
 constexpr float kFriction = 0.4f;
+constexpr float kRestitution = 0.0f;
+constexpr float kDensity = 1.0f;
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -150,8 +157,9 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     b2FixtureDef def;
     def.shape = &sink.At(i).Shape();
     def.isSensor = c.isTrigger;
-    def.density = 1.0f;
+    def.density = kDensity;
     def.friction = kFriction;
+    def.restitution = kRestitution;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     ColliderShape& shape = c.shapes_.emplace_back();
     shape.collider = &c;
