@@ -17,6 +17,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* Usage() {
   return "usage: game [--scene NAME] [--frames N] [--screenshot FILE] [--fullscreen] [--integer-scale]\n"
+         "            [--timings]\n"
          "       game --headless --scene NAME --frames N [--seed S] [--input FILE] [--state-out FILE]\n"
          "            [--audio-log FILE]\n"
          "options for both: [--store FILE] [--controls FILE] [--assets DIR] [--touch-pad]\n";
@@ -45,6 +46,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.controlsPath)) return std::nullopt;
     } else if (arg == "--integer-scale") {
       o.integerScale = true;
+    } else if (arg == "--timings") {
+      o.timings = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--scene") {

@@ -22,6 +22,7 @@ struct Options {
   bool touchPad = false;      // show the on-screen pad from the start
   bool fullscreen = false;
   bool integerScale = false;
+  bool timings = false;       // window runs: print where start-up went, at the first drawn frame
   bool help = false;
 };
 

@@ -231,7 +231,7 @@ class PhysicsWorld final : public SceneModule {
   // The shapes PrepareRays gathered, tree by tree in the order Raycast walks the trees.
   struct NearShape {
     const ColliderShape* shape = nullptr;
-    float minX, minY, maxX, maxY;  // its box when gathered
+    float minX, minY, maxX, maxY;  // a box around it (its tree box)
     bool checkLayer = false;       // from a tree of objects that may change layer
     bool lastOfTree = false;
   };
