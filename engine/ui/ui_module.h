@@ -66,6 +66,9 @@ class UiModule final : public SceneModule {
  private:
   struct Entry {
     ObjectRef object;
+    // The object itself: it lives at least as long as its widget components, and the removal of
+    // any of them forces a rebuild (UiElement::Epoch) before entries are read again.
+    GameObject* live = nullptr;
     GameObject* parent = nullptr;  // the parent at the last rebuild, to notice re-parenting
     ScreenRect* rect = nullptr;
     UiImage* image = nullptr;
