@@ -12,6 +12,8 @@
 #include "engine/render/line_renderer.h"
 #include "game/enemies/chasing_stone.h"
 #include "game/enemies/detect_monster_falling.h"
+#include "game/combat/projectile.h"
+#include "game/enemies/fire_ball_ai.h"
 #include "game/enemies/fire_evil.h"
 #include "game/enemies/fish_ai.h"
 #include "game/enemies/flame_fire.h"
@@ -308,6 +310,58 @@ TEST_F(CreaturesTest, AOneHitFishDiesToAnythingAndComesBack) {
   EXPECT_TRUE(fish->gameObject().activeSelf());
   EXPECT_NEAR(fish->transform().Position().x, 12.0f, 1e-4f);
 }
+
+TEST_F(CreaturesTest, AFireballFacesItsVerticalMotionAndKeepsItsSize) {
+  FireBallAI* ball = nullptr;
+  BuildLevel([&] {
+    engine::GameObject& o = Object("FireBall", {8, 0, 0});
+    o.transform().SetLocalScale({2, 2, 1});
+    ball = &o.AddComponent<FireBallAI>();
+  });
+  Step();
+  EXPECT_EQ(ball->transform().LocalScale().y, -2.0f) << "standing still shows the falling side";
+  ball->transform().Translate({0, 0.5f, 0});
+  Step();
+  EXPECT_EQ(ball->transform().LocalScale().y, 2.0f);
+  EXPECT_EQ(ball->transform().LocalScale().x, 2.0f);
+  ball->transform().Translate({0, -0.5f, 0});
+  Step();
+  EXPECT_EQ(ball->transform().LocalScale().y, -2.0f);
+}
+
+struct FireballHit {
+  const char* name;
+  bool killByProjectile;
+  bool instigatorIsShot;
+  bool instigatorIsNull;
+  bool putOut;
+};
+
+class FireBallHitTest : public CreaturesTest, public ::testing::WithParamInterface<FireballHit> {};
+
+TEST_P(FireBallHitTest, OnlyAShotInstigatorPutsItOut) {
+  const FireballHit& c = GetParam();
+  FireBallAI* ball = nullptr;
+  engine::GameObject* instigator = nullptr;
+  BuildLevel([&] {
+    ball = &Object("FireBall", {8, 0, 0}).AddComponent<FireBallAI>();
+    ball->isKillByProjectile = c.killByProjectile;
+    instigator = &Object("Instigator", {0, 0, 0});
+    if (c.instigatorIsShot) instigator->AddComponent<Projectile>();
+  });
+  Step();
+  ball->TakeDamage(100, {1, 1}, c.instigatorIsNull ? nullptr : instigator);
+  EXPECT_EQ(ball->gameObject().activeSelf(), !c.putOut);
+  ball->OnPlayerRespawnInThisCheckPoint(nullptr, *player_);
+  EXPECT_TRUE(ball->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, FireBallHitTest,
+                         ::testing::Values(FireballHit{"Shot", true, true, false, true},
+                                           FireballHit{"ShooterOrBlast", true, false, false, false},
+                                           FireballHit{"NoInstigator", true, false, true, false},
+                                           FireballHit{"ShotButNotKillable", false, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::testing
