@@ -16,7 +16,7 @@ void DetectMonsterFalling::Fields(engine::FieldVisitor& v) {
   v("soundShowUp", soundShowUp);
 }
 
-std::string DetectMonsterFalling::Validate() { return monsterIV ? "" : "monsterIV: the monster to release is required"; }
+std::string DetectMonsterFalling::ValidateReferences() { return monsterIV ? "" : "monsterIV: the monster to release is required"; }
 
 void DetectMonsterFalling::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().tag() != "Player") return;

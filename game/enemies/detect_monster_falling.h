@@ -18,7 +18,7 @@ class DetectMonsterFalling final : public engine::Component {
   engine::SoundRef soundShowUp;
 
   void Fields(engine::FieldVisitor& v) override;
-  std::string Validate() override;
+  std::string ValidateReferences() override;
   bool WantsFrameSteps() const override { return false; }
   void OnTriggerEnter(engine::Collider& other) override;
 };

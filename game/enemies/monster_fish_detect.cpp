@@ -12,7 +12,7 @@ REGISTER_COMPONENT(MonsterFishDetect);
 
 void MonsterFishDetect::Fields(engine::FieldVisitor& v) { v("monster", monster, MonsterFish::kTypeName); }
 
-std::string MonsterFishDetect::Validate() { return monster ? "" : "monster: a fish to wake is required"; }
+std::string MonsterFishDetect::ValidateReferences() { return monster ? "" : "monster: a fish to wake is required"; }
 
 void MonsterFishDetect::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().tag() != "Player") return;

@@ -16,7 +16,7 @@ class MonsterFishDetect final : public engine::Component {
   engine::ObjectRef monster;
 
   void Fields(engine::FieldVisitor& v) override;
-  std::string Validate() override;
+  std::string ValidateReferences() override;
   bool WantsFrameSteps() const override { return false; }
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -26,7 +26,7 @@ void MonsterIV::Fields(engine::FieldVisitor& v) {
   v("linePoint", linePoint);
 }
 
-std::string MonsterIV::Validate() {
+std::string MonsterIV::ValidateReferences() {
   if (!linePoint) return "linePoint: the object the rope hangs from is required";
   if (gameObject().GetComponent<engine::Rigidbody2D>() == nullptr) return "needs a Rigidbody2D on its object";
   if (gameObject().GetComponent<engine::SpringJoint2D>() == nullptr) return "needs a SpringJoint2D on its object";

@@ -29,7 +29,7 @@ class MonsterIV final : public engine::Component, public ICanTakeDamage, public 
   engine::ObjectRef linePoint;
 
   void Fields(engine::FieldVisitor& v) override;
-  std::string Validate() override;
+  std::string ValidateReferences() override;
   void OnStart() override;
   void OnFrame(float dt) override;
   bool HandleMessage(std::string_view name) override;

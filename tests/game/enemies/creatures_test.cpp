@@ -95,9 +95,14 @@ TEST_P(FishAimTest, TurnsOntoItsDirectionAndLeapsAlongIt) {
   Step(2);
   const engine::Vec2 v = body->velocity;
   EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
-  if (c.leap.x != 0) EXPECT_GT(v.x * c.leap.x, 1.0f) << v.x;
-  if (c.leap.x == 0) EXPECT_NEAR(v.x, 0.0f, 0.5f);
-  if (c.leap.y > 0) EXPECT_GT(v.y, 1.0f) << "the push beats gravity at the start";
+  if (c.leap.x != 0) {
+    EXPECT_GT(v.x * c.leap.x, 1.0f) << v.x;
+  } else {
+    EXPECT_NEAR(v.x, 0.0f, 0.5f);
+  }
+  if (c.leap.y > 0) {
+    EXPECT_GT(v.y, 1.0f) << "the push beats gravity at the start";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, FishAimTest,
