@@ -9,6 +9,7 @@ namespace engine {
 Scene::Scene(std::string name, std::uint64_t seed) : name_(std::move(name)), random_(seed) {}
 
 Scene::~Scene() {
+  tearingDown_ = true;
   for (auto& o : objects_) {
     if (o->transform().Parent() == nullptr) MarkDestroying(*o);
   }

@@ -50,6 +50,9 @@ class Scene final {
   // Destroys the object and its children at the end of the current step, or after delay seconds
   // of scaled game time.
   void Destroy(GameObject& object, float delay = 0.0f);
+  // The scene is being thrown away: its objects get their last calls and must create nothing,
+  // play nothing.
+  bool IsTearingDown() const { return tearingDown_; }
 
   // One frame: starts, physics, OnFrame, routines, OnLateFrame, leaving-screen, destruction.
   void Step(float unscaledDt);
@@ -132,6 +135,7 @@ class Scene final {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<GameObject*> dying_;  // scratch of FlushDestroyed, kept for its capacity
   bool anyDestroying_ = false;
+  bool tearingDown_ = false;
   int batchDepth_ = 0;
   TemplateFactory templateFactory_;
 };
