@@ -7,7 +7,6 @@
 #include "game/combat/i_can_take_damage.h"
 #include "game/combat/projectile.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/global_value.h"
 #include "game/player/player.h"
 
 namespace game {
@@ -56,8 +55,8 @@ CycleGate PlayCycleGate() {
     case GameState::Playing:
       return CycleGate::Go;
     case GameState::GameOver:
-      // With lives left the game manager has a respawn under way.
-      return GlobalValue::SavedLives() > 0 ? CycleGate::Wait : CycleGate::End;
+      // A death with lives left waits for its respawn; after the last one nothing comes back.
+      return gm->IsRespawnPending() ? CycleGate::Wait : CycleGate::End;
     default:
       return CycleGate::End;
   }

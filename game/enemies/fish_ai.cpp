@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
+#include "game/enemies/enemy_support.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void FishAI::Fields(engine::FieldVisitor& v) {
 void FishAI::OnStart() { oldPosition_ = transform().Position(); }
 
 void FishAI::TakeDamage(float, engine::Vec2, engine::GameObject*) {
-  if (!DestroyEffect.Empty()) scene().Instantiate(DestroyEffect, transform().Position(), transform().Rotation());
+  MakeEffect(scene(), DestroyEffect, transform().Position(), transform().Rotation());
   SoundManager::PlaySfx(deadSound, deadSoundVolume);
   gameObject().SetActive(false);
 }

@@ -1,18 +1,29 @@
 #include "game/enemies/monster_fish.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/enemies/creature_colliders.h"
+#include "game/enemies/enemy_support.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {
 
 REGISTER_COMPONENT(MonsterFish);
+
+namespace {
+// The unsigned angle in degrees (0..180) between a direction and the left, (-1, 0). A zero
+// direction would leave it undefined; it counts as left, so such a fish leaps left unturned.
+float UnsignedAngleFromLeft(engine::Vec2 direction) {
+  const float length = direction.Magnitude();
+  if (length < 1e-6f) return 0.0f;
+  return std::acos(std::clamp(-direction.x / length, -1.0f, 1.0f)) * engine::kRadToDeg;
+}
+}  // namespace
 
 void MonsterFish::Fields(engine::FieldVisitor& v) {
   v("Attackdirection", Attackdirection);
@@ -62,16 +73,22 @@ void MonsterFish::TakeDamage(float, engine::Vec2, engine::GameObject*) { Dead();
 void MonsterFish::Dead() {
   SoundManager::PlaySfx(soundDead);
   if (GameManager::Instance != nullptr) GameManager::Instance->AddPoint(scoreRewarded, &gameObject());
-  if (!deadFx.Empty()) scene().Instantiate(deadFx, transform().Position());
+  MakeEffect(scene(), deadFx, transform().Position());
   if (body_ != nullptr) body_->velocity = {};
-  SetCollidersEnabled(gameObject(), false);
+  DisableAllColliders(gameObject());
 }
 
 void MonsterFish::OnPlayerRespawnInThisCheckPoint(CheckPoint*, Player&) {
   transform().SetPosition(oldPosition_);
   transform().SetRotation(0.0f);
   gameObject().SetActive(true);
-  SetCollidersEnabled(gameObject(), true);
+  EnableAllColliders(gameObject());
+  // Back in the water it waits again: a fish left dynamic would sink through the level at once.
+  if (body_ != nullptr) {
+    body_->bodyType = engine::RigidbodyType2D::Kinematic;
+    body_->velocity = {};
+    body_->angularVelocity = 0.0f;
+  }
 }
 
 }  // namespace game

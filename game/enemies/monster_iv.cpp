@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/spring_joint_2d.h"
 #include "engine/render/line_renderer.h"
-#include "game/enemies/creature_colliders.h"
+#include "game/enemies/enemy_support.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/sound_manager.h"
 
@@ -61,8 +61,8 @@ void MonsterIV::TakeDamage(float, engine::Vec2, engine::GameObject*) { Dead(); }
 void MonsterIV::Dead() {
   SoundManager::PlaySfx(soundDead);
   if (GameManager::Instance != nullptr) GameManager::Instance->AddPoint(scoreRewarded, &gameObject());
-  if (!deadFx.Empty()) scene().Instantiate(deadFx, transform().Position());
-  SetCollidersEnabled(gameObject(), false);
+  MakeEffect(scene(), deadFx, transform().Position());
+  DisableAllColliders(gameObject());
   if (joint_ != nullptr) joint_->SetEnabled(false);
   if (line_ != nullptr) line_->SetEnabled(false);
   if (body_ != nullptr) {
@@ -77,7 +77,7 @@ void MonsterIV::OnPlayerRespawnInThisCheckPoint(CheckPoint*, Player&) {
   transform().SetPosition(oldPosition_);
   transform().SetRotation(0.0f);
   gameObject().SetActive(true);
-  SetCollidersEnabled(gameObject(), true);
+  EnableAllColliders(gameObject());
   if (body_ != nullptr) {
     body_->bodyType = engine::RigidbodyType2D::Kinematic;
     body_->velocity = {};

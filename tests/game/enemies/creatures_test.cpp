@@ -134,7 +134,9 @@ TEST_F(CreaturesTest, ADeadFishScoresOnceCannotBeHitAndComesBackAtARespawn) {
   EXPECT_EQ(fish->gameObject().GetComponent<engine::Rigidbody2D>()->velocity, engine::Vec2{});
 
   fish->OnPlayerRespawnInThisCheckPoint(nullptr, *player_);
+  Step(10);
   EXPECT_TRUE(CollidersOn(fish->gameObject()));
+  EXPECT_TRUE(fish->gameObject().GetComponent<engine::Rigidbody2D>()->isKinematic()) << "it waits in the water again";
   EXPECT_EQ(fish->transform().Rotation(), 0.0f);
   EXPECT_NEAR(fish->transform().Position().x, 20.0f, 1e-4f);
   EXPECT_NEAR(fish->transform().Position().y, -5.0f, 1e-4f);
