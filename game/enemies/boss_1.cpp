@@ -6,6 +6,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/animator.h"
+#include "game/enemies/enemy_support.h"
 #include "game/player/player.h"
 
 namespace game {
@@ -112,7 +113,8 @@ void BOSS_1::OnDeath() {
     anim_->SetTrigger("die");
     anim_->SetBool("isDead", true);
   }
-  FreezeBody();
+  // A dead boss neither falls nor glides away.
+  HoldStill(body_);
 }
 
 }  // namespace game
