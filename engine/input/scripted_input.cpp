@@ -1,7 +1,10 @@
 #include "engine/input/scripted_input.h"
 
+#include "engine/input/control_bindings.h"
+
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -35,10 +38,29 @@ std::string_view StripComment(std::string_view line) {
   return line;
 }
 
+// Text from the file as messages quote it: unprintable bytes escaped, at most 100 characters.
+std::string Printable(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text.substr(0, 100)) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 100) out += "...";
+  return out;
+}
+
 }  // namespace
 
 ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileName, std::vector<std::string>& errors) {
   ScriptedInput script;
+  // A byte-order mark some editors write is not part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -54,7 +76,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
     std::uint64_t frame = 0;
     const auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
     if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0) {
-      fail("the frame must be a whole number from 1, not '" + std::string(frameText) + "'");
+      fail("the frame must be a whole number from 1, not '" + Printable(frameText) + "'");
       continue;
     }
     const std::string_view action = NextWord(rest);
@@ -66,30 +88,32 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
     }
     if (action == "press" || action == "release") {
       if (name.empty()) {
-        fail("missing button name after '" + std::string(action) + "'");
+        fail("missing button name after '" + Printable(action) + "'");
         continue;
       }
-      script.events_.push_back({frame, action == "press" ? Action::Press : Action::Release, Key::Unknown, std::string(name)});
+      const Action kind = action == "press" ? Action::Press : Action::Release;
+      script.events_.push_back({frame, kind, Key::Unknown, std::string(name), PadButton::Count});
       continue;
     }
     if (action != "down" && action != "up" && action != "tap") {
-      fail("unknown action '" + std::string(action) + "' (down, up, tap, press or release)");
+      fail("unknown action '" + Printable(action) + "' (down, up, tap, press or release)");
       continue;
     }
     if (name.empty()) {
-      fail("missing key name after '" + std::string(action) + "'");
+      fail("missing key name after '" + Printable(action) + "'");
       continue;
     }
     const Key key = KeyFromName(name);
-    if (key == Key::Unknown) {
-      fail("unknown key '" + std::string(name) + "'");
+    const PadButton pad = key == Key::Unknown ? PadButtonFromName(name) : PadButton::Count;
+    if (key == Key::Unknown && pad == PadButton::Count) {
+      fail("unknown key '" + Printable(name) + "'");
       continue;
     }
     if (action == "tap") {
-      script.events_.push_back({frame, Action::Down, key, {}});
-      script.events_.push_back({frame + 1, Action::Up, key, {}});
+      script.events_.push_back({frame, Action::Down, key, {}, pad});
+      script.events_.push_back({frame + 1, Action::Up, key, {}, pad});
     } else {
-      script.events_.push_back({frame, action == "down" ? Action::Down : Action::Up, key, {}});
+      script.events_.push_back({frame, action == "down" ? Action::Down : Action::Up, key, {}, pad});
     }
   }
   // Lines need not be in frame order; within a frame, file order decides.
@@ -99,6 +123,11 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
 }
 
 ScriptedInput ScriptedInput::Load(const std::string& path, std::vector<std::string>& errors) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    errors.push_back(path + ": is a folder, not a replay file");
+    return {};
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     errors.push_back(path + ": cannot read the replay file");
@@ -114,8 +143,18 @@ void ScriptedInput::Apply(std::uint64_t frame, Input& input) const {
                              [](const Event& e, std::uint64_t f) { return e.frame < f; });
   for (; it != events_.end() && it->frame == frame; ++it) {
     switch (it->action) {
-      case Action::Down: input.SetKey(it->key, true); break;
-      case Action::Up: input.SetKey(it->key, false); break;
+      case Action::Down:
+      case Action::Up: {
+        const bool down = it->action == Action::Down;
+        if (it->pad != PadButton::Count) {
+          input.SetPad(it->pad, down);
+          input.SetKey(ControlBindings::Active().GameKeyForPad(it->pad), down);
+        } else {
+          if (down) input.NotePhysicalKeyDown(it->key);
+          input.SetKey(it->key, down);
+        }
+        break;
+      }
       case Action::Press: input.PushButton({it->button, true}); break;
       case Action::Release: input.PushButton({it->button, false}); break;
     }

@@ -63,7 +63,9 @@ struct FirstHit {
   bool checkLayer = true;
 
   float RayCastCallback(const b2RayCastInput& input, int proxyId) {
-    const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+    return Visit(QueryTrees::ShapeOf(*tree, proxyId), input);
+  }
+  float Visit(const ColliderShape& s, const b2RayCastInput& input) {
     if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
     b2RayCastOutput out;
     if (s.shape->RayCast(&out, input, *s.xf, 0)) {
@@ -144,7 +146,49 @@ void PhysicsWorld::QueryOverlaps(const b2AABB& box, LayerMask mask, Query& query
   });
 }
 
+void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
+  EnsureSynced();
+  near_.valid = true;
+  near_.mask = mask;
+  near_.area = area;
+  near_.changes = Transform::ChangeCount();
+  near_.epoch = shapesEpoch_;
+  near_.shapes.clear();
+  b2AABB box;
+  box.lowerBound = {area.min.x, area.min.y};
+  box.upperBound = {area.max.x, area.max.y};
+  struct Gather {
+    std::vector<NearShape>* out;
+    const b2DynamicTree* tree;
+    bool checkLayer;
+    bool QueryCallback(int proxyId) {
+      const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+      // The tree's (fattened) box holds the shape: good enough to skip it for rays far from it.
+      const b2AABB& b = tree->GetFatAABB(proxyId);
+      out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false});
+      return true;
+    }
+  };
+  ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
+    for (bool fixed : {true, false}) {
+      if (trees_->Count(layer, fixed) == 0) continue;
+      const std::size_t before = near_.shapes.size();
+      auto note = [&](const ColliderShape& s, const b2AABB& b) {
+        near_.shapes.push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, false, false});
+      };
+      if (!fixed || !trees_->Grid(layer).ForEachInBox(box, note)) {
+        Gather g{&near_.shapes, &trees_->Tree(layer, fixed), !fixed};
+        g.tree->Query(&g, box);
+      }
+      if (near_.shapes.size() > before) near_.shapes.back().lastOfTree = true;
+    }
+    return true;
+  });
+}
+
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
+  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return {};
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
@@ -156,12 +200,60 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     return hit;
   }
   FirstHit cast{&ray, mask, nullptr, {}, 1.0f, false, true};
+  const b2Vec2 p1 = ray.input.p1;
+  const b2Vec2 p2 = ray.input.p2;
+  if (near_.valid && near_.mask == mask && near_.changes == Transform::ChangeCount() && near_.epoch == shapesEpoch_ &&
+      near_.area.Contains({std::min(p1.x, p2.x), std::min(p1.y, p2.y)}) &&
+      near_.area.Contains({std::max(p1.x, p2.x), std::max(p1.y, p2.y)})) {
+    // Every shape the tree walks would test overlaps the area, so it is on the list: testing the
+    // list in the trees' order, with the trees' rules for shortening the ray, finds the same hit.
+    bool treeDone = false;
+    for (const NearShape& n : near_.shapes) {
+      if (!treeDone) {
+        // The part of the ray still in play, against the shape's box.
+        const b2Vec2 end = p1 + cast.best * (p2 - p1);
+        constexpr float kMargin = 1e-4f;
+        const bool touches = std::min(p1.x, end.x) <= n.maxX + kMargin && std::max(p1.x, end.x) >= n.minX - kMargin &&
+                             std::min(p1.y, end.y) <= n.maxY + kMargin && std::max(p1.y, end.y) >= n.minY - kMargin;
+        if (touches) {
+          cast.tree = nullptr;
+          cast.checkLayer = n.checkLayer;
+          ray.input.maxFraction = cast.best;
+          const float value = cast.Visit(*n.shape, ray.input);
+          if (cast.inside) return cast.hit;
+          // A hit at the very start ends the walk of that tree.
+          if (value == 0.0f) treeDone = true;
+        }
+      }
+      if (n.lastOfTree) treeDone = false;
+    }
+    return cast.hit;
+  }
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
       if (trees_->Count(layer, fixed) == 0) continue;
-      cast.tree = &trees_->Tree(layer, fixed);
       cast.checkLayer = !fixed;
       ray.input.maxFraction = cast.best;
+      if (fixed) {
+        // A short ray looks only at the grid cells it crosses; a hit at its very start ends the
+        // layer's static shapes, as it would end the walk of their tree.
+        const b2Vec2 end = p1 + cast.best * (p2 - p1);
+        constexpr float kMargin = 1e-4f;
+        b2AABB segment;
+        segment.lowerBound = b2Min(p1, end) - b2Vec2(kMargin, kMargin);
+        segment.upperBound = b2Max(p1, end) + b2Vec2(kMargin, kMargin);
+        bool ended = false;
+        const bool covered = trees_->Grid(layer).ForEachInBox(segment, [&](const ColliderShape& s, const b2AABB&) {
+          if (ended) return;
+          ray.input.maxFraction = cast.best;
+          if (cast.Visit(s, ray.input) == 0.0f) ended = true;
+        });
+        if (covered) {
+          if (cast.inside) return false;
+          continue;
+        }
+      }
+      cast.tree = &trees_->Tree(layer, fixed);
       cast.tree->RayCast(&cast, ray.input);
       if (cast.inside) return false;
     }
@@ -172,6 +264,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
 
 int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
                              std::span<RaycastHit2D> results) {
+  // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
+  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return 0;
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
@@ -201,6 +295,7 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerM
 
 int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float angle, LayerMask mask,
                                   std::span<Collider*> results) {
+  if (!Finite(nullptr, "query area", {center.x, center.y, size.x, size.y, angle})) return 0;
   EnsureSynced();
   colliderScratch_.clear();
   const b2Transform identity(b2Vec2_zero, b2Rot(0.0f));

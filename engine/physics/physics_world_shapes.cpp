@@ -2,6 +2,7 @@
 // step with the transforms of their objects.
 
 #include <algorithm>
+#include <cmath>
 
 #include <box2d/box2d.h>
 
@@ -15,21 +16,38 @@
 namespace engine {
 
 namespace {
-// Puts a body where its object is now; returns how far the body moved.
-b2Vec2 PlaceBody(b2Body& body, const Transform& t) {
+bool IsFiniteBox(const b2AABB& box) {
+  return std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) && std::isfinite(box.upperBound.x) &&
+         std::isfinite(box.upperBound.y);
+}
+
+}  // namespace
+
+// Puts a body where its object is now (unless that is not a finite place); returns how far the
+// body moved.
+b2Vec2 PhysicsWorld::PlaceBody(const Component& owner, b2Body& body, const Transform& t) {
   const Vec3 p = t.Position();
+  if (!Finite(&owner, "position", {p.x, p.y, t.Rotation()})) return b2Vec2_zero;
   const b2Vec2 to(p.x, p.y);
   const b2Vec2 displacement = to - body.GetPosition();
   body.SetTransform(to, t.Rotation() * kDegToRad);
   return displacement;
 }
 
+namespace {
 int TreeLayerOf(const Collider& c) {
   const int layer = c.layer();
   return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
 }
-// Unity-like surface defaults for rigid bodies that touch the collider.
+// Surface of every collider, as felt by the rigid bodies that touch it (thrown objects, debris):
+// friction 0.4 (two such surfaces still mix to 0.4) holds a body still on slopes up to about 22
+// degrees, lets it slide down steeper ones and brings a sliding body to rest soon on flat ground;
+// restitution 0 means nothing bounces off the ground or walls: a falling body lands and stays.
+// Density 1 only places the centre of mass and the turning inertia: RecomputeMass scales them to the
+// body's `mass`. Controller2D moves feel none of this.
 constexpr float kFriction = 0.4f;
+constexpr float kRestitution = 0.0f;
+constexpr float kDensity = 1.0f;
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -55,12 +73,32 @@ void PhysicsWorld::AttachToOwnBody(Collider& c) {
   b2BodyDef def;
   // Colliders that follow their transform are kinematic bodies, so rigid bodies still hit them.
   def.type = c.IsStaticGeometry() ? b2_staticBody : b2_kinematicBody;
-  def.position = {p.x, p.y};
-  def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  if (Finite(&c, "position", {p.x, p.y, t.Rotation()})) {
+    def.position = {p.x, p.y};
+    def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  }
+  def.enabled = NeedsBroadPhase(c);
   c.ownBody_ = world_->CreateBody(&def);
   if (!c.IsStaticGeometry()) {
     c.movingIndex_ = static_cast<int>(moving_.size());
     moving_.push_back(&c);
+  }
+}
+
+bool PhysicsWorld::NeedsBroadPhase(const Collider& c) const {
+  // Box2D only ever makes contacts between a dynamic body and something solid: a follower meets
+  // nothing there while the world holds no dynamic body, and a trigger area never does (our own
+  // overlap tests report it). Out of the broad phase, their shapes still answer our queries.
+  return c.IsStaticGeometry() || (dynamicBodiesSeen_ && !c.isTrigger);
+}
+
+void PhysicsWorld::NoteDynamicBody() {
+  if (dynamicBodiesSeen_) return;
+  // From now on solid followers must block rigid bodies; they stay in the broad phase for good,
+  // so a grenade that comes and goes does not move thousands of proxies in and out.
+  dynamicBodiesSeen_ = true;
+  for (Collider* c : moving_) {
+    if (NeedsBroadPhase(*c) && !c->ownBody_->IsEnabled()) c->ownBody_->SetEnabled(true);
   }
 }
 
@@ -104,13 +142,16 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
   if (c.ownBody_ != nullptr) {
     const Transform& t = c.transform();
     const Vec3 p = t.Position();
-    c.ownBody_->SetTransform({p.x, p.y}, c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad);
+    if (Finite(&c, "position", {p.x, p.y, t.Rotation()})) {
+      c.ownBody_->SetTransform({p.x, p.y}, c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad);
+    }
     c.syncedVersion_ = t.Version();
   }
   BuildShapes(c);
 }
 
 void PhysicsWorld::BuildShapes(Collider& c) {
+  ++shapesEpoch_;
   Sink& sink = *sink_;
   sink.Clear();
   const Vec3 s = c.transform().LossyScale();
@@ -122,15 +163,25 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   c.moved_ = true;
   b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
   const bool fixed = c.IsStaticGeometry();
+  // isTrigger may have changed; set before the fixtures exist, so no proxy is made in vain.
+  if (body == c.ownBody_ && body->IsEnabled() != NeedsBroadPhase(c)) body->SetEnabled(NeedsBroadPhase(c));
   c.shapes_.clear();
   // Proxies point into shapes_, so it must not grow once they exist.
   c.shapes_.reserve(sink.Count());
   for (int i = 0; i < sink.Count(); ++i) {
+    // A shape of an infinite size or place (a scale of 1e30) never reaches Box2D.
+    b2AABB local;
+    sink.At(i).Shape().ComputeAABB(&local, body->GetTransform(), 0);
+    if (!IsFiniteBox(local)) {
+      Finite(&c, "shape bounds", {local.lowerBound.x, local.lowerBound.y, local.upperBound.x, local.upperBound.y});
+      continue;
+    }
     b2FixtureDef def;
     def.shape = &sink.At(i).Shape();
     def.isSensor = c.isTrigger;
-    def.density = 1.0f;
+    def.density = kDensity;
     def.friction = kFriction;
+    def.restitution = kRestitution;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     ColliderShape& shape = c.shapes_.emplace_back();
     shape.collider = &c;
@@ -145,6 +196,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
 }
 
 void PhysicsWorld::DestroyShapes(Collider& c) {
+  ++shapesEpoch_;
   const bool fixed = c.IsStaticGeometry();
   for (ColliderShape& shape : c.shapes_) {
     trees_->Remove(shape, c.treeLayer_, fixed);
@@ -166,7 +218,7 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
 void PhysicsWorld::SyncCollider(Collider& c) {
   const Transform& t = c.transform();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 displacement = PlaceBody(*c.ownBody_, t);
+  const b2Vec2 displacement = PlaceBody(c, *c.ownBody_, t);
   c.syncedVersion_ = t.Version();
   if (s.x != c.appliedScale_.x || s.y != c.appliedScale_.y) {
     // A flip or a resize changes the shapes themselves.
@@ -180,7 +232,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 displacement = PlaceBody(*rb.body_, t);
+  const b2Vec2 displacement = PlaceBody(rb, *rb.body_, t);
   rb.syncedVersion_ = t.Version();
   const bool rescaled = s.x != rb.appliedScale_.x || s.y != rb.appliedScale_.y;
   rb.appliedScale_ = {s.x, s.y};
@@ -235,6 +287,7 @@ void PhysicsWorld::PollShapesAndLayers() {
     const int layer = TreeLayerOf(c);
     if (layer == c.treeLayer_) continue;
     const bool fixed = c.IsStaticGeometry();
+    ++shapesEpoch_;
     for (ColliderShape& shape : c.shapes_) {
       trees_->Remove(shape, c.treeLayer_, fixed);
       b2AABB aabb;

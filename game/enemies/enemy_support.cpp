@@ -5,6 +5,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/combat/block.h"
 #include "game/combat/i_can_take_damage.h"
 #include "game/combat/projectile.h"
 #include "game/flow/game_manager.h"
@@ -26,7 +27,9 @@ bool PlayerIsPlaying() {
 
 ICanTakeDamage* ReceiverOf(engine::GameObject& object) { return FindReceiver(object); }
 
-bool IsBlock(const engine::GameObject* /*instigator*/) { return false; }
+bool IsBlock(const engine::GameObject* instigator) {
+  return instigator != nullptr && instigator->GetComponent<Block>() != nullptr;
+}
 
 void LaunchProjectile(engine::Scene& scene, const engine::TemplateRef& shot, engine::Vec3 position,
                       engine::GameObject& owner, engine::Vec2 direction) {
