@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/tile_drawing.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
 
@@ -17,6 +18,8 @@ namespace {
 // Scene files name sprites; the loader asks the atlas whether they exist.
 const bool kSpriteCheckInstalled = [] {
   SetSpriteCheck([](const std::string& name) { return SpriteAtlas::Get().Find(name) != nullptr; });
+  // Tile legends also name animations and edge or run families.
+  SetTileSpriteCheck([](const std::string& name) { return TileDrawing::CanDraw(name); });
   return true;
 }();
 

@@ -28,7 +28,26 @@ bool Covers(const TileType* t) {
 
 bool Same(const TileType* t, char symbol) { return t != nullptr && t->symbol == symbol; }
 
+// The sheet's name for a legend alias, or "" when the name is no alias.
+std::string_view AliasOf(std::string_view base) {
+  auto alias = std::find_if(std::begin(kAliases), std::end(kAliases), [&](const Alias& a) { return a.legend == base; });
+  return alias == std::end(kAliases) ? std::string_view{} : alias->sheet;
+}
+
 }  // namespace
+
+bool TileDrawing::CanDraw(std::string_view name) {
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  std::string base(name);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (atlas.Find(base) != nullptr || atlas.FindAnimation(base) != nullptr) return true;
+    if (atlas.Find(base + "_fill") != nullptr || atlas.Find(base + "_mid") != nullptr) return true;
+    const std::string_view alias = AliasOf(base);
+    if (alias.empty()) return false;
+    base = std::string(alias);
+  }
+  return false;
+}
 
 void TileDrawing::Build(const TileMap& map, MapCache& cache) {
   const SpriteAtlas& atlas = SpriteAtlas::Get();
@@ -61,10 +80,9 @@ void TileDrawing::Build(const TileMap& map, MapCache& cache) {
           name = base + (left && !right ? "_left" : (right && !left ? "_right" : "_mid"));
           if ((cell.frame = atlas.Find(name)) != nullptr) break;
         }
-        auto alias = std::find_if(std::begin(kAliases), std::end(kAliases),
-                                  [&](const Alias& a) { return a.legend == base; });
-        if (alias == std::end(kAliases) || alias->sheet == base) break;
-        base = std::string(alias->sheet);
+        const std::string_view alias = AliasOf(base);
+        if (alias.empty() || alias == base) break;
+        base = std::string(alias);
       }
       // Logs the unknown name once.
       if (cell.frame == nullptr && cell.animation == nullptr) atlas.Resolve(t->sprite);

@@ -9,6 +9,7 @@
 //   5. a short list of legend aliases ("brick" -> "block_brick", "water" -> "water_body" ...).
 // A tile whose name resolves to nothing is logged once and left empty.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -26,6 +27,8 @@ class TileDrawing final {
   void Draw(const TileMap& map, const ScreenView& view, double time, DrawList& list);
   // Forgets maps whose objects are gone.
   void Prune();
+  // Whether a legend's sprite name resolves by the rules above to anything drawn.
+  static bool CanDraw(std::string_view name);
 
  private:
   struct Cell {

@@ -62,5 +62,9 @@ std::string QuotedJson(const nlohmann::json& value);
 using AssetCheck = std::function<bool(FieldKind kind, const std::string& name)>;
 void SetSpriteCheck(std::function<bool(const std::string&)> check);
 bool AssetExists(FieldKind kind, const std::string& name);
+// Whether a tile legend's sprite name draws something: a frame, an animation or a family of edge or
+// run frames (the tile drawing decides, and installs the check; without it every name passes).
+void SetTileSpriteCheck(std::function<bool(const std::string&)> check);
+bool TileSpriteExists(const std::string& name);
 
 }  // namespace engine

@@ -119,8 +119,9 @@ std::string TileMap::Validate() {
     if (t.kind == TileKind::Template && !AssetExists(FieldKind::Template, t.templateName)) {
       return "legend symbol '" + std::string(1, t.symbol) + "': no template called " + Quoted(t.templateName);
     }
-    if (!t.sprite.empty() && !AssetExists(FieldKind::Sprite, t.sprite)) {
-      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame called " + Quoted(t.sprite);
+    if (!t.sprite.empty() && !TileSpriteExists(t.sprite)) {
+      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame, animation or tile family called " +
+             Quoted(t.sprite);
     }
     if (Layers::NameToLayer(t.layer) < 0) {
       return "legend symbol '" + std::string(1, t.symbol) + "': no layer called " + Quoted(t.layer);
