@@ -150,9 +150,11 @@ def deco(kind):
         cv.poly([(22, 3), (26, 3), (26, 56), (22, 53)], BANNER[0])
         cv.rect(6, 6, 20, 2, GOLD[1])
         # a sprout on the banner, the hero's own crest
-        cv.capsule(16, 36, 16, 24, 2, GOLD[2])
-        cv.ellipse(12, 22, 4, 2.5, GOLD[1])
-        cv.ellipse(20, 22, 4, 2.5, GOLD[1])
+        cv.capsule(16, 38, 16, 25, 2.5, GOLD[1])
+        for side in (-1, 1):
+            cv.poly([(16, 25), (16 + side * 4, 19), (16 + side * 9, 18), (16 + side * 7, 23)], GOLD[1])
+            cv.line(16, 25, 16 + side * 7, 20, GOLD[2])
+        cv.rect(12, 38, 9, 2, GOLD[1])
         cv.outline(OUTLINE)
         return cv
     if kind == "window":
