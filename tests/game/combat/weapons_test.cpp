@@ -9,6 +9,7 @@
 #include "game/combat/melee_attack.h"
 #include "game/combat/range_attack.h"
 #include "tests/game/combat/combat_fixture.h"
+#include "tests/game/player/player_scene.h"
 
 namespace game::testing {
 namespace {
@@ -168,3 +169,35 @@ TEST(WeaponReferencesTest, MissingFireAndMeleePointsAreLoadErrorsWithTheirPlace)
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::player_test {
+namespace {
+
+// The player drawn with its animator strikes on the melee animation's "CheckEnemy" frame, which the
+// sprite child passes on to the player's object.
+TEST_F(PlayerScene, TheMeleeStrikeLandsOnTheAnimationsHitFrame) {
+  MeleeAttack* blade = nullptr;
+  Build({"          ", "          ", "##########"}, {3, 1.75f}, [&](Player& p) {
+    p.allowMeleeAttack = true;
+    engine::GameObject& point = scene_->CreateObject("MeleePoint", object_);
+    point.transform().SetLocalPosition({0.6f, 0, 0});
+    blade = &object_->AddComponent<MeleeAttack>();
+    blade->MeleePoint = &point;
+    blade->CollisionMask = engine::Layers::Mask({"Enemy"});
+    blade->damageToGive = 25;
+  });
+  ASSERT_TRUE(Settle());
+  engine::GameObject& enemy = scene_->CreateObject("Enemy");
+  enemy.SetLayer(engine::Layers::NameToLayer("Enemy"));
+  enemy.transform().SetPosition({3.7f, 1.75f, 0});
+  enemy.AddComponent<engine::BoxCollider2D>().size = {0.5f, 1.0f};
+  auto& hits = enemy.AddComponent<testing::RecordingReceiver>();
+  Tap(engine::Key::C);
+  EXPECT_TRUE(hits.hits.empty()) << "not before the hit frame";
+  StepSeconds(0.3f);
+  ASSERT_EQ(hits.hits.size(), 1u);
+  EXPECT_EQ(hits.hits[0].instigator, object_);
+}
+
+}  // namespace
+}  // namespace game::player_test
