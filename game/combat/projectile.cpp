@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -36,10 +35,13 @@ void Projectile::Initialize(engine::GameObject* owner, engine::Vec2 direction, e
   // Turned by 180 degrees the art would stand on its head; flipped on its own x axis it reads as
   // the same shot flying the other way.
   const bool upsideDown = std::fabs(degrees) > 90.0f;
-  std::vector<engine::SpriteRenderer*> sprites;
-  gameObject().GetComponents(sprites);
-  for (engine::GameObject* child : transform().Children()) child->GetComponents(sprites);
-  for (engine::SpriteRenderer* sprite : sprites) sprite->flipY = upsideDown;
+  const auto mirror = [upsideDown](const engine::GameObject& o) {
+    for (const auto& c : o.Components()) {
+      if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(c.get())) sprite->flipY = upsideDown;
+    }
+  };
+  mirror(gameObject());
+  for (const engine::GameObject* child : transform().Children()) mirror(*child);
   Owner = owner;
   Direction = direction;
   InitialVelocity = initialVelocity;
