@@ -154,16 +154,29 @@ TEST_F(WeaponsTest, APushIsPassedAsStoredWhicheverWayThePlayerFaces) {
   EXPECT_FLOAT_EQ(Hits(enemy).hits[0].damage, 40.0f);
 }
 
-TEST(WeaponReferencesTest, MissingFireAndMeleePointsAreLoadErrorsWithTheirPlace) {
-  for (const char* type : {"RangeAttack", "MeleeAttack"}) {
+// Each component with only its required reference left out.
+TEST(WeaponReferencesTest, MissingRequiredReferencesAreLoadErrorsWithTheirPlace) {
+  struct Case {
+    const char* fields;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {R"({"type": "RangeAttack", "Projectile": "combat/PlayerBullet"})", "FirePoint"},
+      {R"({"type": "MeleeAttack"})", "MeleePoint"},
+      {R"({"type": "Block", "spriteRenderer": "Thing"})", "spawnPoint"},
+      {R"({"type": "Block", "spawnPoint": "Thing"})", "spriteRenderer"},
+      {R"({"type": "PathedProjectileSpawner", "Projectile": "combat/PathedShot"})", "Destination"},
+  };
+  for (const Case& c : cases) {
     engine::Scene scene("Broken");
-    nlohmann::json component = {{"type", type}};
-    if (std::string(type) == "RangeAttack") component["Projectile"] = "combat/PlayerBullet";
-    const nlohmann::json doc = {{"objects", {{{"name", "Player"}, {"components", {component}}}}}};
+    const nlohmann::json thing = {{"name", "Thing"}, {"components", {{{"type", "SpriteRenderer"}}}}};
+    const nlohmann::json broken = {{"name", "Broken"}, {"components", {nlohmann::json::parse(c.fields)}}};
+    const nlohmann::json doc = {{"objects", {thing, broken}}};
     const auto result = engine::SceneLoader::LoadSceneJson(scene, doc, "Broken.json");
-    ASSERT_FALSE(result.ok()) << type;
-    EXPECT_NE(result.Message().find("Broken.json: /objects/0/components/0: "), std::string::npos) << result.Message();
-    EXPECT_NE(result.Message().find("Point"), std::string::npos) << result.Message();
+    ASSERT_FALSE(result.ok()) << c.fields;
+    EXPECT_NE(result.Message().find(std::string("Broken.json: /objects/1/components/0: ") + c.missing),
+              std::string::npos)
+        << result.Message();
   }
 }
 
