@@ -50,7 +50,6 @@ class Scene final {
   // Destroys the object and its children at the end of the current step, or after delay seconds
   // of scaled game time.
   void Destroy(GameObject& object, float delay = 0.0f);
-
   // True while the scene is being torn down (its objects get OnDestroyed): behaviours play no
   // sound and make no effect then, and Instantiate makes nothing.
   bool IsTearingDown() const { return tearingDown_; }
