@@ -46,7 +46,8 @@ TEST(Lv2ReplayTest, TheFinishReplayUsesEveryDeviceAndReachesTheFlag) {
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2") << "past the jetpack gap";
-  EXPECT_EQ(manager["Point"], 1800);
+  EXPECT_EQ(manager["Point"], 1805);
+  EXPECT_EQ(manager["Bullet"], 6) << "three from the box";
   EXPECT_FALSE(Object(run.state, "JetpackFuel")["active"].get<bool>());
   EXPECT_FALSE(Object(run.state, "Heart")["active"].get<bool>());
   // The walking star was caught (it is destroyed when taken).
