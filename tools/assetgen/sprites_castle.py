@@ -295,7 +295,7 @@ def wall():
     # battlements: merlons 24 px wide every 40 px
     fill_columns(cv, lambda x: top - (18 if x % 40 < 24 else 0),
                  lambda x, y, t: lit if y - t < 3 else (dark if (y - top) % 14 == 0 or
-                                                           ((x + (y - top) // 14 * 10) % 28 == 0) else body))
+                                                           ((x + (y - top) // 14 * 16) % 32 == 0) else body))
     # arrow slits and a gate-like arch
     for x in range(20, W, 80):
         cv.rect(x, top + 24, 4, 22, (28, 26, 52))

@@ -234,7 +234,7 @@ def far():
             for y in range(int(cy - r), int(cy + r)):
                 for x in range(int(cx - r + ox), int(cx + r + ox)):
                     if 0 <= x < W and 0 <= y < H and ((x - cx - ox) ** 2 + (y - cy) ** 2) < r * r \
-                            and (x + y) % 3 == 0:
+                            and (x + y) % 4 == 0:
                         cv.px[y * W + x] = col
     for _ in range(26):  # far glints of crystal
         x, y = rnd.randrange(W), rnd.randrange(40, H - 40)
