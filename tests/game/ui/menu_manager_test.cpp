@@ -5,6 +5,7 @@
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/screen_rect.h"
 #include "tests/game/flow/level_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,10 +15,16 @@ namespace {
 using MenuManagerTest = LevelFixture;
 
 TEST_F(MenuManagerTest, TheStartScreenNamesTheLevelByItsTitleWhenItHasOne) {
-  BuildLevel([&] { lm_->title = "Springs and Gems"; });
+  BuildLevel([&] {
+    lm_->title = "Springs and Sparkles in the Sky";
+    levelName_->gameObject().AddComponent<engine::ScreenRect>().size = {480, 100};
+    levelName_->fontSize = 84;
+  });
   EXPECT_EQ(levelName_->text, "Lv1") << "the scene name until the level starts";
   Step();
-  EXPECT_EQ(levelName_->text, "Springs and Gems");
+  EXPECT_EQ(levelName_->text, "Springs and Sparkles in the Sky");
+  EXPECT_LE(levelName_->fontSize * 0.62f * 31, 480.0f) << "a long title gets a smaller type";
+  EXPECT_GE(levelName_->fontSize, 20);
 }
 
 TEST_F(MenuManagerTest, OnlyTheStartScreenShowsUntilTheLevelOpens) {
