@@ -30,6 +30,19 @@ bool Same(const TileType* t, char symbol) { return t != nullptr && t->symbol == 
 
 }  // namespace
 
+// The diagonal flip mirrors the picture across its top-left to bottom-right diagonal: a mirror
+// top to bottom and a quarter turn clockwise. The other two flips follow it.
+void TileDrawing::SetFlips(const TileType& t, Cell& cell) {
+  if (!t.flipD) {
+    cell.flipX = t.flipH;
+    cell.flipY = t.flipV;
+    return;
+  }
+  cell.flipX = t.flipH && t.flipV;
+  cell.flipY = !t.flipH && !t.flipV;
+  cell.rotation = t.flipV && !t.flipH ? 270.0f : 90.0f;
+}
+
 void TileDrawing::Build(const TileMap& map, MapCache& cache) {
   const SpriteAtlas& atlas = SpriteAtlas::Get();
   const int w = map.Width();
@@ -42,6 +55,7 @@ void TileDrawing::Build(const TileMap& map, MapCache& cache) {
       const TileType* t = map.At(x, y);
       if (t == nullptr || t->sprite.empty()) continue;
       Cell& cell = cache.cells[static_cast<std::size_t>(y) * w + x];
+      SetFlips(*t, cell);
       std::string base = t->sprite;
       for (int pass = 0; pass < 2; ++pass) {
         if ((cell.frame = atlas.Find(base)) != nullptr) break;
@@ -119,6 +133,9 @@ void TileDrawing::Draw(const TileMap& map, const ScreenView& view, double time, 
       c.kind = DrawCommand::Kind::Sprite;
       c.frame = f;
       c.dest = view.CenteredRect(center, size.x, size.y);
+      c.flipX = cell.flipX;
+      c.flipY = cell.flipY;
+      c.rotation = cell.rotation;
     }
   }
 }

@@ -17,6 +17,7 @@
 namespace engine {
 
 class TileMap;
+struct TileType;
 struct SheetAnimation;
 struct SpriteFrame;
 
@@ -31,6 +32,9 @@ class TileDrawing final {
   struct Cell {
     const SpriteFrame* frame = nullptr;
     const SheetAnimation* animation = nullptr;
+    bool flipX = false;
+    bool flipY = false;
+    float rotation = 0.0f;  // clockwise on screen
   };
   struct MapCache {
     const TileMap* map = nullptr;
@@ -40,6 +44,7 @@ class TileDrawing final {
   };
   MapCache& CacheFor(const TileMap& map);
   static void Build(const TileMap& map, MapCache& cache);
+  static void SetFlips(const TileType& t, Cell& cell);
 
   std::vector<MapCache> caches_;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
+#include "engine/scene/tiled_scene.h"
 
 namespace engine {
 
@@ -274,7 +275,8 @@ LoadResult SceneLoader::LoadScene(Scene& scene, std::string_view name) {
     result.errors.push_back("'" + std::string(name) + "' is not a scene name (letters, digits and '_' only)");
     return result;
   }
-  const std::string path = AssetPaths::Scene(name);
+  const std::string path = AssetPaths::SceneFile(name);
+  if (tiled::IsMapFile(path)) return tiled::LoadTiledScene(scene, path);
   ParsedFile file = ReadJsonFile(path);
   if (!file.ok) {
     result.errors.push_back(file.error);

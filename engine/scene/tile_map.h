@@ -31,6 +31,11 @@ struct TileType {
   std::string layer = "Default";
   std::string sprite;        // frame name drawn for the tile ("" = nothing)
   std::string templateName;  // for TileKind::Template
+  // The picture mirrored left to right, top to bottom, and across its diagonal (applied first:
+  // the three flips a map editor stores with each tile).
+  bool flipH = false;
+  bool flipV = false;
+  bool flipD = false;
 };
 
 class TileMap final : public Component {
@@ -41,7 +46,7 @@ class TileMap final : public Component {
   float tileSize = 1.0f;
   // Rows of symbols, top row first.
   std::vector<std::string> rows;
-  // Extra or replaced symbols: "c kind [tag=T] [layer=L] [sprite=S] [template=path]".
+  // Extra or replaced symbols: "c kind [tag=T] [layer=L] [sprite=S] [template=path] [flip=hvd]".
   std::vector<std::string> legend;
 
   void Fields(FieldVisitor& v) override;
