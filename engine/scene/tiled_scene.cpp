@@ -353,11 +353,27 @@ class Converter {
         Warn(tilePlace, "no sprite frame shows this picture; give the tile a 'sprite' property");
       }
     }
-    // A slope mirrored left to right rises the other way.
-    if (out.flipH != out.flipD && (out.kind == "slope_up" || out.kind == "slope_down")) {
-      out.kind = out.kind == "slope_up" ? "slope_down" : "slope_up";
-    }
+    if (out.kind == "slope_up" || out.kind == "slope_down") out.kind = FlippedSlope(out, tilePlace);
     return true;
+  }
+
+  // A slope's solid corners after the flips (diagonal first, then left-right, then top-bottom):
+  // a mirrored slope may rise the other way, or hang from above, which the grid cannot hold.
+  std::string FlippedSlope(const TileInfo& t, const std::string& place) {
+    using Corners = std::set<std::pair<int, int>>;  // x right, y down, in a unit square
+    const Corners up = {{0, 1}, {1, 1}, {1, 0}};
+    const Corners down = {{0, 0}, {0, 1}, {1, 1}};
+    Corners corners;
+    for (auto [x, y] : t.kind == "slope_up" ? up : down) {
+      if (t.flipD) std::swap(x, y);
+      if (t.flipH) x = 1 - x;
+      if (t.flipV) y = 1 - y;
+      corners.insert({x, y});
+    }
+    if (corners == up) return "slope_up";
+    if (corners == down) return "slope_down";
+    Warn(place, "a slope flipped to hang from above is played as a solid block");
+    return "solid";
   }
 
   std::string LegendEntry(char symbol, const TileInfo& t, bool drawn) {
