@@ -18,7 +18,8 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* Usage() {
   return "usage: game [--scene NAME] [--frames N] [--screenshot FILE] [--fullscreen] [--integer-scale]\n"
          "       game --headless --scene NAME --frames N [--seed S] [--input FILE] [--state-out FILE]\n"
-         "options for both: [--store FILE] [--assets DIR]\n";
+         "options for both: [--store FILE] [--assets DIR] [--watch]\n"
+         "       game --export-tiled-types FILE   (a Tiled project with the game's classes, see docs/tiled.md)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -52,6 +53,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (arg == "--store") {
       if (!value(o.storePath)) return std::nullopt;
+    } else if (arg == "--watch") {
+      o.watch = true;
+    } else if (arg == "--export-tiled-types") {
+      if (!value(o.exportTiledTypes)) return std::nullopt;
     } else if (arg == "--assets") {
       if (!value(o.assets)) return std::nullopt;
     } else if (arg == "--frames") {

@@ -20,6 +20,8 @@ struct Options {
   bool fullscreen = false;
   bool integerScale = false;
   bool help = false;
+  std::string exportTiledTypes;  // write the Tiled project file of the game's types and quit
+  bool watch = false;            // reload the running level when its file changes
 };
 
 // Parses argv; on a bad command line returns nothing and fills error.

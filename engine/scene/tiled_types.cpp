@@ -141,7 +141,9 @@ bool IsTemplate(const std::string& name) {
   return AssetPaths::IsValidAssetName(name) && AssetPaths::Exists(AssetPaths::Template(name));
 }
 
-std::vector<std::string> TemplateComponentTypes(const std::string& name) {
+std::vector<std::string> TemplateComponentTypes(const std::string& name) { return TemplateComponents(name, nullptr); }
+
+std::vector<std::string> TemplateComponents(const std::string& name, json* values) {
   std::vector<std::string> types;
   std::string current = name;
   for (int depth = 0; depth < 16 && IsTemplate(current); ++depth) {
@@ -155,6 +157,10 @@ std::vector<std::string> TemplateComponentTypes(const std::string& name) {
         if (c.is_object() && c.contains("type") && c["type"].is_string()) {
           const std::string t = c["type"].get<std::string>();
           if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+          // The nearest template's value wins over its bases'.
+          for (auto it = c.begin(); values != nullptr && it != c.end(); ++it) {
+            if (it.key() != "type" && !values->contains(t + "." + it.key())) (*values)[t + "." + it.key()] = it.value();
+          }
         }
       }
     }
@@ -230,8 +236,19 @@ std::string ExportTiledTypes(const std::string& file) {
   }
   for (const std::string& templ : TemplateNames()) {
     json list = json::array();
-    for (const std::string& type : TemplateComponentTypes(templ)) {
-      for (json& m : members(type, true)) list.push_back(std::move(m));
+    json values = json::object();
+    for (const std::string& type : TemplateComponents(templ, &values)) {
+      for (const FieldDesc& f : FieldsOf(type)) {
+        if (f.use != FieldUse::Tuning) continue;
+        const std::string name = type + "." + f.name;
+        FieldDesc shown = f;
+        if (values.contains(name) && !values[name].is_null() && (values[name].type() == f.defaultValue.type() ||
+                                                              (values[name].is_number() && f.defaultValue.is_number()))) {
+          shown.defaultValue = values[name];
+        }
+        members(type, true);  // declares the type's enums
+        list.push_back(Member(name, shown, name));
+      }
     }
     add({{"name", templ}, {"type", "class"}, {"useAs", {"object"}}, {"color", "#ff40a040"}, {"members", list}});
     objectTypes.push_back({{"name", templ}, {"color", "#ff40a040"}, {"properties", list}});

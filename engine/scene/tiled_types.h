@@ -28,6 +28,8 @@ const FieldDesc* FindField(std::string_view type, std::string_view field);
 bool IsTemplate(const std::string& name);
 // The component types of a template's root object, its base templates' included.
 std::vector<std::string> TemplateComponentTypes(const std::string& name);
+// The same, also gathering the values the template files give ("Type.field" -> value).
+std::vector<std::string> TemplateComponents(const std::string& name, nlohmann::json* values);
 // The z of a template root's position (a map places objects in x and y only).
 double TemplateDepth(const std::string& name);
 // Every template name under assets/templates, sorted.
