@@ -32,6 +32,9 @@ class Component {
   virtual void Fields(FieldVisitor&) {}
   // Checks the loaded fields; returns "" or what is wrong (reported as a load error).
   virtual std::string Validate() { return {}; }
+  // Checks the references to other objects once the file that built this component has resolved
+  // them (a required reference left empty is a load error); returns "" or what is wrong.
+  virtual std::string ValidateReferences() { return {}; }
   // Runs the operation called name if this type has one; returns whether it did.
   virtual bool HandleMessage(std::string_view /*name*/) { return false; }
 

@@ -32,6 +32,8 @@ float Random::Range(float a, float b) {
   return a + (b - a) * t;
 }
 
+float Random::RangeOrdered(float a, float b) { return a <= b ? Range(a, b) : Range(b, a); }
+
 int Random::Range(int a, int b) {
   if (b <= a) return a;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);

@@ -18,6 +18,9 @@ class Random final {
   float Range(float a, float b);
   // An integer drawn uniformly from [a, b); a when b <= a.
   int Range(int a, int b);
+  // A float drawn uniformly between two tuning ends given in either order ("minForce" above
+  // "maxForce" in level data draws from the same range as the two swapped).
+  float RangeOrdered(float a, float b);
 
  private:
   std::uint64_t state_[2] = {};

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -19,6 +20,14 @@ namespace {
 constexpr std::size_t kMaxErrors = 30;
 constexpr int kMaxTemplateDepth = 16;
 
+// A component whose references are checked once everything it may point at is resolved; file and
+// where name the last entry that set its fields (an instance's entry over its template's).
+struct ReferenceCheck {
+  Component* component = nullptr;
+  std::string file;
+  std::string where;
+};
+
 // One file being built: its errors and the references to resolve once all its objects exist.
 struct Build {
   Scene& scene;
@@ -27,6 +36,7 @@ struct Build {
   std::vector<PendingReference> references;
   GameObject* base = nullptr;  // templates resolve paths from their root; scenes from the top
   int depth = 0;
+  std::vector<ReferenceCheck> checks;
 };
 
 struct ParsedFile {
@@ -87,7 +97,7 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
   }
   const json& doc = file->document;
   const json& root = doc.contains("object") ? doc["object"] : doc;
-  Build inner{b.scene, AssetPaths::Template(name), b.errors, {}, nullptr, b.depth + 1};
+  Build inner{b.scene, AssetPaths::Template(name), b.errors, {}, nullptr, b.depth + 1, {}};
   GameObject* object = BuildObject(inner, root, parent, doc.contains("object") ? "/object" : "");
   inner.base = object;
   // Paths inside a template name objects of that template.
@@ -112,6 +122,7 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
     }
     *r.target = target;
   }
+  for (ReferenceCheck& c : inner.checks) b.checks.push_back(std::move(c));
   return object;
 }
 
@@ -173,6 +184,7 @@ void ReadComponent(Build& b, const json& data, GameObject& object, const std::st
   reader.ReportUnknown(type);
   const std::string problem = component->Validate();
   if (!problem.empty()) fieldErrors.push_back(where + ": " + problem);
+  b.checks.push_back({component, b.file, where});
   for (const std::string& e : fieldErrors) {
     if (b.errors.size() < kMaxErrors) b.errors.push_back(b.file + ": " + e);
   }
@@ -257,6 +269,16 @@ void ResolveSceneReferences(Build& b) {
     *r.target = target;
   }
 }
+
+// Runs ValidateReferences once per component, reporting at the entry that set it last.
+void CheckReferences(Build& b) {
+  std::unordered_set<const Component*> seen;
+  for (auto it = b.checks.rbegin(); it != b.checks.rend(); ++it) {
+    if (!seen.insert(it->component).second) continue;
+    const std::string problem = it->component->ValidateReferences();
+    if (!problem.empty() && b.errors.size() < kMaxErrors) b.errors.push_back(it->file + ": " + it->where + ": " + problem);
+  }
+}
 }  // namespace
 
 std::string LoadResult::Message() const {
@@ -288,7 +310,7 @@ LoadResult SceneLoader::LoadScene(Scene& scene, std::string_view name) {
 LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const std::string& file) {
   LoadResult result;
   Install(scene);
-  Build b{scene, file, result.errors, {}, nullptr, 0};
+  Build b{scene, file, result.errors, {}, nullptr, 0, {}};
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     Error(b, "/objects", "expected a list of objects");
     return result;
@@ -300,6 +322,7 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
   const json& objects = document["objects"];
   for (std::size_t i = 0; i < objects.size(); ++i) BuildObject(b, objects[i], nullptr, "/objects/" + std::to_string(i));
   ResolveSceneReferences(b);
+  CheckReferences(b);
   if (!result.ok()) {
     // Throw the half-built objects away before any creation step runs.
     for (const auto& o : scene.Objects()) {
@@ -312,9 +335,10 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
 
 GameObject* SceneLoader::InstantiateTemplate(Scene& scene, const TemplateRef& templ, GameObject* parent) {
   std::vector<std::string> errors;
-  Build b{scene, "template '" + templ.name + "'", errors, {}, nullptr, 0};
+  Build b{scene, "template '" + templ.name + "'", errors, {}, nullptr, 0, {}};
   scene.BeginBatch();
   GameObject* root = BuildTemplateRoot(b, templ.name, parent, "");
+  CheckReferences(b);
   if (!errors.empty()) {
     for (const std::string& e : errors) LogError(e);
     if (root != nullptr) scene.Destroy(*root);
@@ -328,7 +352,7 @@ LoadResult SceneLoader::CheckTemplate(std::string_view name) {
   LoadResult result;
   Scene scratch("TemplateCheck");
   Install(scratch);
-  Build b{scratch, "template '" + std::string(name) + "'", result.errors, {}, nullptr, 0};
+  Build b{scratch, "template '" + std::string(name) + "'", result.errors, {}, nullptr, 0, {}};
   scratch.BeginBatch();
   GameObject* root = BuildTemplateRoot(b, std::string(name), nullptr, "");
   if (root != nullptr) scratch.Destroy(*root);
