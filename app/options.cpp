@@ -80,6 +80,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     error = "--headless needs --frames N";
     return std::nullopt;
   }
+  if (o.headless && o.watch) {
+    error = "--watch needs a window (drop --headless)";
+    return std::nullopt;
+  }
   if (o.headless && !o.screenshot.empty()) {
     error = "--screenshot needs a window (drop --headless)";
     return std::nullopt;

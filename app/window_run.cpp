@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -14,6 +15,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
+#include "engine/scene/level_watch.h"
 #include "engine/ui/ui_module.h"
 
 namespace app {
@@ -82,6 +84,8 @@ int RunWindow(const Options& options) {
     if (!focused && manager.Active() != nullptr) SendFocusLost(*manager.Active());
   });
 
+  std::optional<engine::LevelWatch> watch;
+  if (options.watch) watch.emplace(manager);
   engine::DrawList list;
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -110,6 +114,7 @@ int RunWindow(const Options& options) {
       ++steps;
     }
     if (steps == kMaxStepsPerFrame) accumulator = 0.0;
+    if (watch) watch->Step();
 
     list.Clear();
     if (engine::Scene* scene = manager.Active()) {
