@@ -189,4 +189,20 @@ TEST_F(TiledTest, LayersInGroupsKeepTheirOffsetsAndHiddenLayersStillCollide) {
   EXPECT_EQ(ComponentOf(ground, "TileMap")["rows"], json({"!!"}));
 }
 
+TEST_F(TiledTest, ImageCollectionTilesShowTheFrameOfTheirPicture) {
+  Write("assets/sprites/sign.json", R"({ "image": "sign.png", "pixelsPerUnit": 32,
+      "frames": { "deco_sign": { "x": 0, "y": 0, "w": 32, "h": 32 } } })");
+  Write("assets/sprites/sign.png", "-");
+  const std::string tileset = R"(<tileset firstgid="1" name="pictures" tilewidth="32" tileheight="32" tilecount="2" columns="0">
+      <tile id="0" type="decoration"><image width="32" height="32" source="../sprites/sign.png"/></tile>
+      <tile id="1" type="decoration"><properties><property name="sprite" value="deco_rock"/></properties>
+       <image width="128" height="32" source="../sprites/tiles.png"/></tile></tileset>)";
+  const std::string layer = R"(<layer id="1" name="Deco" width="2" height="1"><data encoding="csv">1,2</data></layer>)";
+  std::vector<std::string> errors;
+  const auto doc = Build(WriteMap("Pictures.tmx", Tmx(2, 1, layer, tileset)), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(ComponentOf(ObjectNamed(doc, "Deco"), "TileMap")["legend"],
+            json({"! decoration sprite=deco_sign", "\" decoration sprite=deco_rock"}));
+}
+
 }  // namespace
