@@ -199,6 +199,9 @@ struct Reader {
       ts.columns = (ts.imageWidth - 2 * ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing);
     }
     if (ts.tileCount < 0 || ts.tileCount > (1 << 20)) Error(file, place, "tile count out of range");
+    if (ts.tileCount == 0 && !ts.image.empty() && ts.tileHeight > 0) {
+      ts.tileCount = ts.columns * std::max(0, (ts.imageHeight - 2 * ts.margin + ts.spacing) / (ts.tileHeight + ts.spacing));
+    }
     if (ts.tileCount == 0) {
       for (const Tile& t : ts.tiles) ts.tileCount = std::max(ts.tileCount, t.id + 1);
     }

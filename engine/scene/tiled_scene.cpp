@@ -217,7 +217,9 @@ class Converter {
             // Exact for points and lines; other shapes move to their centre or pivot when built.
             e.object.worldX = WorldX(o.x + c.offsetX);
             e.object.worldY = WorldY(o.y + c.offsetY);
-            byId_[o.id] = entries_.size();
+            if (!byId_.emplace(o.id, entries_.size()).second) {
+              Error(e.object.place, "object id " + std::to_string(o.id) + " is used twice in the map");
+            }
             entries_.push_back(std::move(e));
           }
           break;
@@ -230,8 +232,14 @@ class Converter {
     auto at = sheets_.find(image);
     if (at != sheets_.end()) return at->second;
     Sheet& sheet = sheets_[image];
+    // The sheet of a picture is the JSON file of the same name beside it (see docs/sprites.md).
+    const auto slash = image.rfind('/');
     const auto dot = image.rfind('.');
-    std::ifstream in(image.substr(0, dot) + ".json");
+    const std::string stem = image.substr(slash + 1, dot == std::string::npos || dot < slash ? std::string::npos : dot - slash - 1);
+    std::string why;
+    const std::string path = ResolveInAssets(image, stem + ".json", why);
+    if (path.empty()) return sheet;
+    std::ifstream in(path);
     if (!in) return sheet;
     const json doc = json::parse(in, nullptr, false);
     if (!doc.is_object() || !doc.contains("frames") || !doc["frames"].is_object()) return sheet;
@@ -618,6 +626,11 @@ class Converter {
   void BuildObject(PlacedObject& po) {
     const Object& o = *po.object;
     const std::string& place = po.place;
+    constexpr double kFar = 1e7;  // map pixels; far beyond any level
+    if (std::abs(o.x) > kFar || std::abs(o.y) > kFar || std::abs(o.width) > kFar || std::abs(o.height) > kFar) {
+      Error(place, "position or size out of range");
+      return;
+    }
     json object = {{"name", po.name}};
     Components components;
     // What the class names.

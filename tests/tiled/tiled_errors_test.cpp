@@ -55,6 +55,11 @@ TEST_F(TiledTest, MalformedMapsGiveClearErrors) {
       {"bad property", Tmx(2, 1, R"(<objectgroup id="1" name="Things"><object id="1" x="0" y="0">
          <properties><property name="count" type="int" value="many"/></properties><point/></object></objectgroup>)", ts),
        "layer 'Things', object 1, property 'count': 'many' is not a whole number"},
+      {"twice the same id", Tmx(2, 1, R"(<objectgroup id="1" name="Things"><object id="5" x="0" y="0"/><object id="5" x="1" y="0"/>
+         </objectgroup>)", ts),
+       "layer 'Things', object 5: object id 5 is used twice in the map"},
+      {"far away", Tmx(2, 1, R"(<objectgroup id="1" name="Things"><object id="1" x="1e300" y="0"/></objectgroup>)", ts),
+       "layer 'Things', object 1: position or size out of range"},
       {"huge layer", Tmx(2, 1, R"(<layer id="1" name="Level" width="100000" height="100000"><data encoding="csv">1</data></layer>)", ts),
        "layer 'Level': size 100000 x 100000 is out of range"},
   };
