@@ -128,6 +128,35 @@ TEST_F(DrawListTest, TileMapsPickEdgeFramesAndDrawBehindSpritesOfTheSameOrder) {
   EXPECT_NEAR(list[1].dest.w, 72, 1e-3);
 }
 
+TEST_F(DrawListTest, FlippedTilesDrawMirroredAndTurned) {
+  // Flips as a map editor stores them: left-right, top-bottom, and the diagonal applied first.
+  const struct {
+    const char* flip;
+    bool flipX, flipY;
+    float rotation;
+  } cases[] = {
+      {"h", true, false, 0}, {"v", false, true, 0}, {"hv", true, true, 0}, {"d", false, true, 90},
+      {"hd", false, false, 90}, {"vd", false, false, 270}, {"hvd", true, false, 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flip);
+    GameObject& level = scene.CreateObject("Level");
+    auto& map = level.AddComponent<TileMap>();
+    map.legend = {std::string("x solid sprite=block_brick flip=") + c.flip};
+    map.rows = {"x"};
+    ASSERT_EQ(map.Parse(), "");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"rect", "block_brick"}));
+    EXPECT_EQ(list[1].flipX, c.flipX);
+    EXPECT_EQ(list[1].flipY, c.flipY);
+    EXPECT_FLOAT_EQ(list[1].rotation, c.rotation);
+    scene.Destroy(level);
+    scene.Step(0.0f);
+  }
+  TileMap bad;
+  bad.legend = {"x solid flip=q"};
+  EXPECT_NE(bad.Parse().find("expected letters h, v, d"), std::string::npos);
+}
+
 TEST_F(DrawListTest, OverlaysGoUnderOrOverTheWidgets) {
   GameObject& fade = scene.CreateObject("Fade");
   auto& over = fade.AddComponent<ScreenOverlay>();
