@@ -120,7 +120,10 @@ TEST_F(TiledTest, ObjectTemplatesOfTheEditorGiveDefaultsThatTheMapOverrides) {
    <property name="tag" value="Crate"/></properties>
  </object>
 </template>)");
+  Write("assets/tiled/crate.tj", R"({ "type": "template", "object": { "name": "JsonCrate", "type": "items/Box",
+      "width": 32, "height": 64, "properties": [ { "name": "tag", "type": "string", "value": "Crate" } ] } })");
   const std::string body = R"(<objectgroup id="1" name="Things">
+    <object id="3" template="../tiled/crate.tj" x="64" y="0"/>
     <object id="1" template="../tiled/crate.tx" x="0" y="0"/>
     <object id="2" template="../tiled/crate.tx" name="Big" x="0" y="32" width="128">
      <properties><property name="tag" value="BigCrate"/></properties>
@@ -135,6 +138,9 @@ TEST_F(TiledTest, ObjectTemplatesOfTheEditorGiveDefaultsThatTheMapOverrides) {
   const json big = ObjectNamed(doc, "Big");
   EXPECT_EQ(big["tag"], "BigCrate");
   EXPECT_EQ(ComponentOf(big, "BoxCollider2D")["size"], json({4.0, 1.0}));
+  const json fromJson = ObjectNamed(doc, "JsonCrate");
+  EXPECT_EQ(fromJson["tag"], "Crate");
+  EXPECT_EQ(ComponentOf(fromJson, "BoxCollider2D")["size"], json({1.0, 2.0}));
 }
 
 }  // namespace

@@ -64,14 +64,19 @@ std::string Zstd(const std::string& bytes) {
 
 std::string Layer(const std::string& data) { return R"(<layer id="1" name="Level" width="3" height="2">)" + data + "</layer>"; }
 
-std::string Tmj(const std::string& layer) {
+std::string Tmj(const std::string& layer, const std::string& tileset = R"({ "firstgid": 1, "source": "../tilesets/tiles.tsx" })") {
   return R"({ "type": "map", "orientation": "orthogonal", "width": 3, "height": 2, "tilewidth": 32, "tileheight": 32,
-    "infinite": false, "tilesets": [ { "firstgid": 1, "source": "../tilesets/tiles.tsx" } ], "layers": [ )" +
-         layer + " ] }";
+    "infinite": false, "tilesets": [ )" + tileset + R"( ], "layers": [ )" + layer + " ] }";
 }
 
 TEST_F(TiledTest, EveryTileDataFormBuildsTheSameGrid) {
   const std::string bytes = Bytes(kGids);
+  // The same tileset as JSON, in a file and embedded.
+  const std::string tilesetJson = R"("name": "tiles", "tilewidth": 32, "tileheight": 32, "tilecount": 4, "columns": 4,
+      "image": "../sprites/tiles.png", "imagewidth": 128, "imageheight": 32,
+      "tiles": [ { "id": 0, "type": "solid" }, { "id": 1, "type": "slope_up" }, { "id": 2, "class": "through" } ])";
+  Write("assets/tilesets/tiles.tsj", "{ \"type\": \"tileset\", " + tilesetJson + " }");
+  const std::string listLayer = R"({ "type": "tilelayer", "id": 1, "name": "Level", "width": 3, "height": 2, "data": [1, 0, 3, 2, 1, 1] })";
   const struct {
     const char* form;
     std::string file;
@@ -90,7 +95,9 @@ TEST_F(TiledTest, EveryTileDataFormBuildsTheSameGrid) {
        Tmx(3, 2, R"(<layer id="1" name="Level" width="3" height="2"><data encoding="csv">
           <chunk x="0" y="0" width="3" height="1">1,0,3</chunk><chunk x="0" y="1" width="3" height="1">2,1,1</chunk>
           </data></layer>)", R"(<tileset firstgid="1" source="../tilesets/tiles.tsx"/>)", R"(infinite="1")")},
-      {"tmj list", "H.tmj", Tmj(R"({ "type": "tilelayer", "id": 1, "name": "Level", "width": 3, "height": 2, "data": [1, 0, 3, 2, 1, 1] })")},
+      {"tmj list", "H.tmj", Tmj(listLayer)},
+      {"tsj tileset", "H2.tmj", Tmj(listLayer, R"({ "firstgid": 1, "source": "../tilesets/tiles.tsj" })")},
+      {"embedded tileset", "H3.tmj", Tmj(listLayer, "{ \"firstgid\": 1, " + tilesetJson + " }")},
       {"tmj zstd", "I.tmj",
        Tmj(R"({ "type": "tilelayer", "id": 1, "name": "Level", "width": 3, "height": 2, "encoding": "base64",
                 "compression": "zstd", "data": ")" + Base64(Zstd(bytes)) + R"(" })")},
