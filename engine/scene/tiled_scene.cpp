@@ -77,6 +77,12 @@ struct Sheet {
   std::map<std::string, std::array<double, 6>> frames;  // x, y, w, h, pivotX, pivotY
 };
 
+// Sheets by picture, read once per file.
+std::map<std::string, Sheet>& Sheets() {
+  static std::map<std::string, Sheet> sheets;
+  return sheets;
+}
+
 struct FrameInfo {
   std::string name;
   double w = 0, h = 0, pivotX = 0.5, pivotY = 0.5, pixelsPerUnit = 100;
@@ -229,9 +235,10 @@ class Converter {
 
   // ---- tiles ----
   const Sheet& SheetFor(const std::string& image) {
-    auto at = sheets_.find(image);
-    if (at != sheets_.end()) return at->second;
-    Sheet& sheet = sheets_[image];
+    auto& sheets = Sheets();
+    auto at = sheets.find(image);
+    if (at != sheets.end()) return at->second;
+    Sheet& sheet = sheets[image];
     // The sheet of a picture is the JSON file of the same name beside it (see docs/sprites.md).
     const auto slash = image.rfind('/');
     const auto dot = image.rfind('.');
@@ -833,7 +840,6 @@ class Converter {
   std::vector<Entry> entries_;
   std::map<int, std::size_t> byId_;
   std::set<std::string> names_;
-  std::map<std::string, Sheet> sheets_;
   std::set<std::string> warnedTiles_;
   const PlacedObject* hasCamera_ = nullptr;
 };
@@ -873,6 +879,11 @@ std::string TranslateError(const SceneDocument& doc, const std::string& error) {
     where += ", " + path.substr(1);
   }
   return doc.file + ": " + where + error.substr(colon);
+}
+
+void ClearCaches() {
+  Sheets().clear();
+  ClearTemplateInfo();
 }
 
 bool IsMapFile(const std::string& path) {

@@ -44,6 +44,8 @@ std::vector<std::string> BuildSceneDocument(const Map& map, SceneDocument& out);
 // Rewrites a loader error about the document into the map's own terms.
 std::string TranslateError(const SceneDocument& doc, const std::string& error);
 
+// Forgets the sheets and templates read for maps (after files change on disk).
+void ClearCaches();
 // Whether path names a map (.tmx or .tmj).
 bool IsMapFile(const std::string& path);
 // Reads the map at path and fills the empty scene from it (warnings go to the log).

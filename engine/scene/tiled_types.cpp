@@ -143,8 +143,28 @@ bool IsTemplate(const std::string& name) {
 
 std::vector<std::string> TemplateComponentTypes(const std::string& name) { return TemplateComponents(name, nullptr); }
 
-std::vector<std::string> TemplateComponents(const std::string& name, json* values) {
+namespace {
+
+// What a map needs to know of a template file, read once per file.
+struct TemplateInfo {
   std::vector<std::string> types;
+  json values = json::object();
+  double depth = 0;
+};
+
+std::map<std::string, TemplateInfo>& TemplateInfos() {
+  static std::map<std::string, TemplateInfo> cache;
+  return cache;
+}
+
+const TemplateInfo& InfoOf(const std::string& name) {
+  static const TemplateInfo none;
+  if (!IsTemplate(name)) return none;
+  auto& cache = TemplateInfos();
+  const std::string path = AssetPaths::Template(name);
+  auto at = cache.find(path);
+  if (at != cache.end()) return at->second;
+  TemplateInfo& info = cache[path];
   std::string current = name;
   for (int depth = 0; depth < 16 && IsTemplate(current); ++depth) {
     std::ifstream in(AssetPaths::Template(current));
@@ -152,35 +172,38 @@ std::vector<std::string> TemplateComponents(const std::string& name, json* value
     if (!doc.is_object()) break;
     const json& root = doc.contains("object") ? doc["object"] : doc;
     if (!root.is_object()) break;
+    if (depth == 0 && root.contains("transform") && root["transform"].is_object()) {
+      const json& p = root["transform"].value("position", json());
+      if (p.is_array() && p.size() >= 3 && p[2].is_number()) info.depth = p[2].get<double>();
+    }
     if (root.contains("components") && root["components"].is_array()) {
       for (const json& c : root["components"]) {
-        if (c.is_object() && c.contains("type") && c["type"].is_string()) {
-          const std::string t = c["type"].get<std::string>();
-          if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
-          // The nearest template's value wins over its bases'.
-          for (auto it = c.begin(); values != nullptr && it != c.end(); ++it) {
-            if (it.key() != "type" && !values->contains(t + "." + it.key())) (*values)[t + "." + it.key()] = it.value();
-          }
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+        const std::string t = c["type"].get<std::string>();
+        if (std::find(info.types.begin(), info.types.end(), t) == info.types.end()) info.types.push_back(t);
+        // The nearest template's value wins over its bases'.
+        for (auto it = c.begin(); it != c.end(); ++it) {
+          if (it.key() != "type" && !info.values.contains(t + "." + it.key())) info.values[t + "." + it.key()] = it.value();
         }
       }
     }
     if (!root.contains("template") || !root["template"].is_string()) break;
     current = root["template"].get<std::string>();
   }
-  return types;
+  return info;
 }
 
-double TemplateDepth(const std::string& name) {
-  if (!IsTemplate(name)) return 0;
-  std::ifstream in(AssetPaths::Template(name));
-  const json doc = json::parse(in, nullptr, false, true);
-  if (!doc.is_object()) return 0;
-  const json& root = doc.contains("object") ? doc["object"] : doc;
-  if (!root.is_object() || !root.contains("transform") || !root["transform"].is_object()) return 0;
-  const json& t = root["transform"];
-  if (!t.contains("position") || !t["position"].is_array() || t["position"].size() < 3 || !t["position"][2].is_number()) return 0;
-  return t["position"][2].get<double>();
+}  // namespace
+
+std::vector<std::string> TemplateComponents(const std::string& name, json* values) {
+  const TemplateInfo& info = InfoOf(name);
+  if (values != nullptr) *values = info.values;
+  return info.types;
 }
+
+double TemplateDepth(const std::string& name) { return InfoOf(name).depth; }
+
+void ClearTemplateInfo() { TemplateInfos().clear(); }
 
 std::vector<std::string> TemplateNames() {
   std::vector<std::string> names;

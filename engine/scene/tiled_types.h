@@ -32,6 +32,8 @@ std::vector<std::string> TemplateComponentTypes(const std::string& name);
 std::vector<std::string> TemplateComponents(const std::string& name, nlohmann::json* values);
 // The z of a template root's position (a map places objects in x and y only).
 double TemplateDepth(const std::string& name);
+// Forgets what was read of template files (after files change on disk).
+void ClearTemplateInfo();
 // Every template name under assets/templates, sorted.
 std::vector<std::string> TemplateNames();
 
