@@ -782,6 +782,14 @@ class Converter {
           if (setFields.count(t + "." + f.name) == 0) components.Entry(t)[f.name] = Waypoints(po, po.worldX, po.worldY);
         }
       }
+      // A plain polygon is an area of its shape, as a plain rectangle is.
+      if (!fed && o.klass.empty() && o.shape == Object::Shape::Polygon && o.points.size() >= 3) {
+        json& c = components.Entry("PolygonCollider2D");
+        c["points"] = Waypoints(po, po.worldX, po.worldY);
+        c["isTrigger"] = true;
+        if (!object.contains("layer")) object["layer"] = "Trigger";
+        fed = true;
+      }
       if (!fed && !o.klass.empty()) Warn(place, "the " + std::string(o.shape == Object::Shape::Polyline ? "polyline" : "polygon") +
                                                     "'s points feed no field of its class");
     }

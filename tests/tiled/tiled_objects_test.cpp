@@ -32,6 +32,8 @@ const char* kObjects = R"(<objectgroup id="1" name="Things">
   <object id="5" name="Flower" gid="4" x="0" y="128" width="64" height="32"/>
   <object id="6" type="Dragon" x="0" y="0"><point/></object>
   <object id="7" name="Flower" gid="2147483652" x="96" y="128" width="32" height="32"/>
+  <object id="8" name="Pool" x="0" y="128"><polygon points="0,0 64,0 32,-32"/></object>
+  <object id="9" name="Ledge" type="EdgeCollider2D" x="0" y="128"><polyline points="0,0 32,-32"/></object>
  </objectgroup>)";
 
 TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
@@ -64,6 +66,13 @@ TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
   EXPECT_EQ(ComponentOf(flower, "SpriteRenderer")["sprite"], "flower");
   const json mirrored = ObjectNamed(doc, "Flower_7");  // names stay unique for references
   EXPECT_EQ(ComponentOf(mirrored, "SpriteRenderer")["flipX"], true);
+
+  // A plain polygon is an area of its shape; a polyline of an edge class is its chain.
+  const json pool = ObjectNamed(doc, "Pool");
+  EXPECT_EQ(ComponentOf(pool, "PolygonCollider2D"),
+            json({{"type", "PolygonCollider2D"}, {"points", {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 1.0, 0.0}}}, {"isTrigger", true}}));
+  EXPECT_EQ(pool["layer"], "Trigger");
+  EXPECT_EQ(ComponentOf(ObjectNamed(doc, "Ledge"), "EdgeCollider2D")["points"], json({{0.0, 0.0, 0.0}, {1.0, 1.0, 0.0}}));
 
   EXPECT_TRUE(ObjectNamed(doc, "Dragon6").is_object());
   ASSERT_EQ(doc.warnings.size(), 1u);
