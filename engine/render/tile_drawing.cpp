@@ -106,7 +106,10 @@ void TileDrawing::Prune() {
 void TileDrawing::Draw(const TileMap& map, const ScreenView& view, double time, DrawList& list) {
   if (map.Width() == 0 || map.Height() == 0 || map.tileSize <= 0.0f) return;
   MapCache& cache = CacheFor(map);
-  const Vec2 origin = map.TileCorner(0, 0);
+  const Vec2 viewCenter = (view.rect.min + view.rect.max) * 0.5f;
+  const Vec2 shift{(1.0f - map.parallaxFactor.x) * (viewCenter.x - map.parallaxOrigin.x),
+                   (1.0f - map.parallaxFactor.y) * (viewCenter.y - map.parallaxOrigin.y)};
+  const Vec2 origin = map.TileCorner(0, 0) + shift;
   const float s = map.tileSize;
   // Tiles whose pictures spill over their cell (a wide bush) are caught by one cell of margin.
   const int x0 = std::max(0, static_cast<int>(std::floor((view.rect.min.x - origin.x) / s)) - 1);

@@ -28,6 +28,8 @@ void TileMap::Fields(FieldVisitor& v) {
   v("tileSize", tileSize);
   v("rows", rows);
   v("legend", legend);
+  v("parallaxFactor", parallaxFactor);
+  v("parallaxOrigin", parallaxOrigin);
 }
 
 const std::vector<TileType>& TileMap::DefaultLegend() {

@@ -46,6 +46,11 @@ class TileMap final : public Component {
   float tileSize = 1.0f;
   // Rows of symbols, top row first.
   std::vector<std::string> rows;
+  // Drawn scrolling at this fraction of the camera's motion (1 = with the level, 0 = fixed to the
+  // view); the layer lines up with the level when the view's centre is at parallaxOrigin. Only the
+  // picture moves: colliders stay where the grid stands.
+  Vec2 parallaxFactor{1, 1};
+  Vec2 parallaxOrigin;
   // Extra or replaced symbols: "c kind [tag=T] [layer=L] [sprite=S] [template=path] [flip=hvd]".
   std::vector<std::string> legend;
 

@@ -119,6 +119,7 @@ struct Map {
   int width = 0, height = 0;  // in tiles
   int tileWidth = 0, tileHeight = 0;
   std::string backgroundColor;
+  double parallaxOriginX = 0, parallaxOriginY = 0;  // map pixels
   Properties properties;
   // Tilesets by rising firstGid; kept in a list of their own so objects may point at them.
   std::vector<std::unique_ptr<Tileset>> tilesets;

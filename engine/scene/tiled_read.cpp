@@ -780,6 +780,8 @@ struct Reader {
       JsonNumber(path, "", doc, "tilewidth", map.tileWidth);
       JsonNumber(path, "", doc, "tileheight", map.tileHeight);
       map.backgroundColor = JsonString(path, "", doc, "backgroundcolor");
+      JsonNumber(path, "", doc, "parallaxoriginx", map.parallaxOriginX);
+      JsonNumber(path, "", doc, "parallaxoriginy", map.parallaxOriginY);
       map.properties = JsonProperties(path, "", doc);
       if (!CheckMapHeader(path)) return;
       if (doc.contains("tilesets") && doc["tilesets"].is_array()) {
@@ -805,6 +807,8 @@ struct Reader {
       map.tileWidth = Int(path, "", root, "tilewidth", 0);
       map.tileHeight = Int(path, "", root, "tileheight", 0);
       map.backgroundColor = root.attribute("backgroundcolor").value();
+      map.parallaxOriginX = Number(path, "", root, "parallaxoriginx", 0);
+      map.parallaxOriginY = Number(path, "", root, "parallaxoriginy", 0);
       map.properties = XmlProperties(path, "", root);
       if (!CheckMapHeader(path)) return;
       for (pugi::xml_node t : root.children("tileset")) {

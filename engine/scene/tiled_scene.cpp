@@ -98,6 +98,7 @@ struct TileInfo {
 
 struct LayerContext {
   double offsetX = 0, offsetY = 0;
+  double parallaxX = 1, parallaxY = 1;
   double opacity = 1;
   bool visible = true;
   double tint[4] = {1, 1, 1, 1};
@@ -193,8 +194,10 @@ class Converter {
           Warn("layer '" + c.path + "'", "tint colour '" + layer.tint + "' is not #rrggbb or #aarrggbb");
         }
       }
-      if ((layer.parallaxX != 1 || layer.parallaxY != 1) && layer.kind != Layer::Kind::Group) {
-        Warn("layer '" + c.path + "'", "parallax factors are not played; the layer scrolls with the level");
+      c.parallaxX *= layer.parallaxX;
+      c.parallaxY *= layer.parallaxY;
+      if ((c.parallaxX != 1 || c.parallaxY != 1) && layer.kind == Layer::Kind::Objects) {
+        Warn("layer '" + c.path + "'", "parallax factors of object layers are not played; its objects scroll with the level");
       }
       switch (layer.kind) {
         case Layer::Kind::Group: Collect(layer.layers, c); break;
@@ -483,6 +486,15 @@ class Converter {
                                                     {"rows", rows}}})}};
     const double px = WorldX(left), py = WorldY(bottom);
     if (px != 0 || py != 0) object["transform"] = {{"position", {px, py}}};
+    if (e.context.parallaxX != 1 || e.context.parallaxY != 1) {
+      json& grid = object["components"][0];
+      grid["parallaxFactor"] = {e.context.parallaxX, e.context.parallaxY};
+      grid["parallaxOrigin"] = {WorldX(map_.parallaxOriginX), WorldY(map_.parallaxOriginY)};
+      const bool collides = std::any_of(legend.begin(), legend.end(), [](const std::string& entry) {
+        return entry.find(" decoration") == std::string::npos && entry.find(" template") == std::string::npos;
+      });
+      if (collides) Warn(place, "a layer with parallax collides where it stands without it; draw scenery only on it");
+    }
     Add(std::move(object), place, {"TileMap"});
   }
 

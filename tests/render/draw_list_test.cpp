@@ -157,6 +157,22 @@ TEST_F(DrawListTest, FlippedTilesDrawMirroredAndTurned) {
   EXPECT_NE(bad.Parse().find("expected letters h, v, d"), std::string::npos);
 }
 
+TEST_F(DrawListTest, AParallaxGridIsDrawnShiftedByItsShareOfTheView) {
+  GameObject& level = scene.CreateObject("Far");
+  auto& map = level.AddComponent<TileMap>();
+  map.rows = {"B"};
+  ASSERT_EQ(map.Parse(), "");
+  const float at = 640;  // tile (0, 0) spans world x 0..1: its left edge is the screen's middle
+  Names();
+  EXPECT_NEAR(list[1].dest.x, at, 1e-3);
+  // Half speed, lined up when the view is centred on x = 4: the view at 0 sees it 2 units left.
+  map.parallaxFactor = {0.5f, 1.0f};
+  map.parallaxOrigin = {4.0f, 0.0f};
+  Names();
+  EXPECT_NEAR(list[1].dest.x, at - 2 * 72, 1e-3);
+  EXPECT_NEAR(list[1].dest.y, 360 - 72, 1e-3);
+}
+
 TEST_F(DrawListTest, OverlaysGoUnderOrOverTheWidgets) {
   GameObject& fade = scene.CreateObject("Fade");
   auto& over = fade.AddComponent<ScreenOverlay>();

@@ -196,6 +196,21 @@ TEST_F(TiledTest, LayersInGroupsKeepTheirOffsetsAndHiddenLayersStillCollide) {
   EXPECT_EQ(ComponentOf(ground, "TileMap")["rows"], json({"!!"}));
 }
 
+TEST_F(TiledTest, ParallaxFactorsOfGroupsAndLayersMultiply) {
+  const std::string body = R"(<group id="1" name="Sky" parallaxx="0.5" parallaxy="0.8">
+      <layer id="2" name="Clouds" width="2" height="2" parallaxx="0.5" class="decoration"><data encoding="csv">0,0,4,4</data></layer>
+    </group>)";
+  engine::LogCapture log;
+  std::vector<std::string> errors;
+  const auto doc = Build(WriteMap("Far.tmx", Tmx(2, 2, body, R"(<tileset firstgid="1" source="../tilesets/tiles.tsx"/>)",
+                                                 R"(parallaxoriginx="32" parallaxoriginy="64")")), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const json grid = ComponentOf(ObjectNamed(doc, "Clouds"), "TileMap");
+  EXPECT_EQ(grid["parallaxFactor"], json({0.25, 0.8}));
+  EXPECT_EQ(grid["parallaxOrigin"], json({1.0, 0.0}));
+  EXPECT_TRUE(doc.warnings.empty()) << doc.warnings.front();  // scenery only: nothing to warn of
+}
+
 TEST_F(TiledTest, ImageCollectionTilesShowTheFrameOfTheirPicture) {
   Write("assets/sprites/sign.json", R"({ "image": "sign.png", "pixelsPerUnit": 32,
       "frames": { "deco_sign": { "x": 0, "y": 0, "w": 32, "h": 32 } } })");
