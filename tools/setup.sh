@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev zlib1g-dev libzstd-dev tiled
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  clang
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/scene/json_fields.h"
 #include "engine/scene/tile_map.h"
 #include "engine/render/sprite_atlas.h"
 
@@ -28,7 +29,28 @@ bool Covers(const TileType* t) {
 
 bool Same(const TileType* t, char symbol) { return t != nullptr && t->symbol == symbol; }
 
+// Scene files check legend pictures by the drawing's own rules.
+const bool kTileSpriteCheck = [] {
+  SetTileSpriteCheck(&TileDrawing::CanShow);
+  return true;
+}();
+
 }  // namespace
+
+bool TileDrawing::CanShow(const std::string& name) {
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  std::string base = name;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (atlas.Find(base) != nullptr || atlas.FindAnimation(base) != nullptr || atlas.Find(base + "_fill") != nullptr ||
+        atlas.Find(base + "_mid") != nullptr) {
+      return true;
+    }
+    auto alias = std::find_if(std::begin(kAliases), std::end(kAliases), [&](const Alias& a) { return a.legend == base; });
+    if (alias == std::end(kAliases)) return false;
+    base = std::string(alias->sheet);
+  }
+  return false;
+}
 
 // The diagonal flip mirrors the picture across its top-left to bottom-right diagonal: a mirror
 // top to bottom and a quarter turn clockwise. The other two flips follow it.

@@ -9,6 +9,7 @@
 //   5. a short list of legend aliases ("brick" -> "block_brick", "water" -> "water_body" ...).
 // A tile whose name resolves to nothing is logged once and left empty.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -27,6 +28,8 @@ class TileDrawing final {
   void Draw(const TileMap& map, const ScreenView& view, double time, DrawList& list);
   // Forgets maps whose objects are gone.
   void Prune();
+  // Whether a tile naming this picture shows something (by the rules above).
+  static bool CanShow(const std::string& name);
 
  private:
   struct Cell {

@@ -1,6 +1,8 @@
 #include "engine/scene/asset_paths.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace engine {
@@ -48,14 +50,27 @@ bool AssetPaths::IsValidAssetName(std::string_view name) {
 std::string AssetPaths::SceneFile(std::string_view name) {
   const std::string stem = Root() + "/scenes/" + std::string(name);
   for (const char* extension : {".json", ".tmx", ".tmj"}) {
-    if (Exists(stem + extension)) return stem + extension;
+    // Any file there counts, so one that links out of the folder is refused by name when loaded.
+    struct stat st{};
+    if (::stat((stem + extension).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return stem + extension;
   }
   return Scene(name);
 }
 
 bool AssetPaths::Exists(const std::string& path) {
   struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsInsideRoot(path);
+}
+
+bool AssetPaths::IsInsideRoot(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path real = fs::canonical(path, error);
+  if (error) return true;  // nothing there: opening it says so
+  const fs::path root = fs::canonical(Root(), error);
+  if (error) return false;
+  auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  return rootEnd == root.end();
 }
 
 }  // namespace engine

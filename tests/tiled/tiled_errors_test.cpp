@@ -81,7 +81,7 @@ TEST_F(TiledTest, WrongFieldValuesAreNamedByLayerObjectAndProperty) {
   engine::Scene scene("Bad");
   const engine::LoadResult r = engine::SceneLoader::LoadScene(scene, "Bad");
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.errors.front(), "assets/scenes/Bad.tmx: layer 'Things', object 9, property 'BoxCollider2D.size': expected [x, y], got \"big\"");
+  EXPECT_EQ(r.errors.front(), "assets/scenes/Bad.tmx: layer 'Things', object 9, property 'BoxCollider2D.size': expected [x, y] (each number from -1000000 to 1000000), got \"big\"");
 }
 
 TEST_F(TiledTest, AMapFoundBySceneNameMustLieInsideTheAssets) {

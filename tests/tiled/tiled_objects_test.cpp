@@ -152,4 +152,22 @@ TEST_F(TiledTest, ObjectTemplatesOfTheEditorGiveDefaultsThatTheMapOverrides) {
   EXPECT_EQ(ComponentOf(fromJson, "BoxCollider2D")["size"], json({1.0, 2.0}));
 }
 
+TEST_F(TiledTest, ALevelMayNameAMapAsItsNextLevel) {
+  const auto level = [](const char* next) {
+    return Tmx(2, 1, std::string(R"(<objectgroup id="1" name="Managers"><object id="1" type="LevelManager" x="0" y="0">
+      <properties><property name="nextLevel" value=")") + next + R"("/></properties><point/></object></objectgroup>)", "");
+  };
+  WriteMap("Second.tmx", level(""));
+  WriteMap("First.tmx", level("Second"));
+  WriteMap("Lost.tmx", level("Nowhere"));
+  engine::Scene first("First");
+  const engine::LoadResult ok = engine::SceneLoader::LoadScene(first, "First");
+  EXPECT_TRUE(ok.ok()) << ok.Message();
+  engine::Scene lost("Lost");
+  const engine::LoadResult bad = engine::SceneLoader::LoadScene(lost, "Lost");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.errors.front().find("layer 'Managers', object 1"), std::string::npos) << bad.errors.front();
+  EXPECT_NE(bad.errors.front().find("there is no scene 'Nowhere'"), std::string::npos) << bad.errors.front();
+}
+
 }  // namespace
