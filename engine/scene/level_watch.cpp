@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/scene/asset_paths.h"
-#include "engine/scene/tiled_scene.h"
 
 namespace engine {
 
@@ -84,7 +83,6 @@ void LevelWatch::Reload() {
     scale = player->transform().LocalScale();
   }
   SceneLoader::ClearCache();
-  tiled::ClearCaches();
   Log("watch: '" + name + "' changed on disk; loading it again");
   // A level that no longer loads keeps the old one running and shows why.
   if (!manager_.LoadNow(name).ok()) return;

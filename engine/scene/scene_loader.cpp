@@ -361,7 +361,10 @@ std::string LoadResult::Message() const {
 
 void SceneLoader::Install(Scene& scene) { scene.SetTemplateFactory(&SceneLoader::InstantiateTemplate); }
 
-void SceneLoader::ClearCache() { TemplateCache().clear(); }
+void SceneLoader::ClearCache() {
+  TemplateCache().clear();
+  tiled::ClearCaches();
+}
 
 LoadResult SceneLoader::LoadScene(Scene& scene, std::string_view name) {
   LoadResult result;
