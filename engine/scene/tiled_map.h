@@ -83,7 +83,8 @@ struct Object {
   std::vector<Point> points;  // polygons and polylines, relative to x, y
   std::string text;
   std::string textColor;  // "#aarrggbb" or "#rrggbb"
-  int textSize = 16;
+  int textSize = 16;          // pixels
+  std::string textAlign;      // "left", "center", "right" (Tiled's halign)
   Properties properties;
   // A tile object's tileset when it came from a template with a tileset of its own.
   const Tileset* templateTileset = nullptr;

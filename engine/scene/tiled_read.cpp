@@ -512,6 +512,7 @@ struct Reader {
       obj.text = text.text().get();
       obj.textColor = text.attribute("color").value();
       obj.textSize = Int(file, place, text, "pixelsize", 16);
+      obj.textAlign = text.attribute("halign").value();
     }
     MergeProperties(obj.properties, XmlProperties(file, place, node));
     return true;
@@ -569,6 +570,7 @@ struct Reader {
       obj.text = JsonString(file, place, t, "text");
       obj.textColor = JsonString(file, place, t, "color");
       JsonNumber(file, place, t, "pixelsize", obj.textSize);
+      obj.textAlign = JsonString(file, place, t, "halign");
     }
     MergeProperties(obj.properties, JsonProperties(file, place, j));
     return true;

@@ -734,8 +734,19 @@ class Converter {
       if (t[0] != 1 || t[1] != 1 || t[2] != 1 || alpha != 1) s["color"] = {t[0], t[1], t[2], alpha};
       if (!o.visible || !po.context.visible) s["enabled"] = false;
     }
-    if (o.shape == Object::Shape::Text) {
-      Warn(place, "text objects are not shown in the game yet");
+    if (o.shape == Object::Shape::Text && !isTemplate) {
+      json& t = components.Entry("TextRenderer");
+      t["text"] = o.text;
+      t["size"] = o.textSize / ppu_;
+      t["box"] = {o.width / ppu_, o.height / ppu_};
+      if (o.textAlign == "center" || o.textAlign == "right") t["alignment"] = o.textAlign == "center" ? "Center" : "Right";
+      const double* tint = po.context.tint;
+      double rgba[4] = {0, 0, 0, 1};  // Tiled's default text colour is black
+      if (!o.textColor.empty() && !HexColor(SceneColor(o.textColor), rgba)) {
+        Warn(place, "text colour '" + o.textColor + "' is not #rrggbb or #aarrggbb");
+      }
+      t["color"] = {rgba[0] * tint[0], rgba[1] * tint[1], rgba[2] * tint[2], rgba[3] * tint[3] * po.context.opacity};
+      if (!o.visible || !po.context.visible) t["enabled"] = false;
     }
 
     // Properties: "Type.field" fields, then the class component's own fields, then object keys.

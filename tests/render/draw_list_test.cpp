@@ -10,6 +10,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/screen_overlay.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/tile_map.h"
 
@@ -171,6 +172,26 @@ TEST_F(DrawListTest, AParallaxGridIsDrawnShiftedByItsShareOfTheView) {
   Names();
   EXPECT_NEAR(list[1].dest.x, at - 2 * 72, 1e-3);
   EXPECT_NEAR(list[1].dest.y, 360 - 72, 1e-3);
+}
+
+TEST_F(DrawListTest, WorldTextIsLaidOutInItsBoxAtItsObject) {
+  GameObject& sign = scene.CreateObject("Sign");
+  sign.transform().SetPosition({1, 1, 0});
+  auto& text = sign.AddComponent<TextRenderer>();
+  text.text = "Jump!";
+  text.size = 0.5f;
+  text.box = {2, 1};
+  text.alignment = TextRenderer::Alignment::Right;
+  Names();
+  ASSERT_EQ(list.Size(), 2u);  // the background, then the text
+  const DrawCommand& c = list[1];
+  EXPECT_EQ(c.kind, DrawCommand::Kind::Text);
+  EXPECT_EQ(c.text, "Jump!");
+  EXPECT_EQ(c.fontSize, 36);  // half a unit at 72 px per unit
+  EXPECT_EQ(c.align, TextAlign::Right);
+  EXPECT_NEAR(c.dest.x, 640, 1e-3);  // the box spans world x 0..2, y 0.5..1.5
+  EXPECT_NEAR(c.dest.y, 360 - 1.5 * 72, 1e-3);
+  EXPECT_NEAR(c.dest.w, 144, 1e-3);
 }
 
 TEST_F(DrawListTest, OverlaysGoUnderOrOverTheWidgets) {

@@ -34,6 +34,8 @@ const char* kObjects = R"(<objectgroup id="1" name="Things">
   <object id="7" name="Flower" gid="2147483652" x="96" y="128" width="32" height="32"/>
   <object id="8" name="Pool" x="0" y="128"><polygon points="0,0 64,0 32,-32"/></object>
   <object id="9" name="Ledge" type="EdgeCollider2D" x="0" y="128"><polyline points="0,0 32,-32"/></object>
+  <object id="10" name="Sign" x="0" y="0" width="64" height="32">
+   <text pixelsize="16" color="#ff00ff00" halign="center">Jump!</text></object>
  </objectgroup>)";
 
 TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
@@ -73,6 +75,12 @@ TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
             json({{"type", "PolygonCollider2D"}, {"points", {{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 1.0, 0.0}}}, {"isTrigger", true}}));
   EXPECT_EQ(pool["layer"], "Trigger");
   EXPECT_EQ(ComponentOf(ObjectNamed(doc, "Ledge"), "EdgeCollider2D")["points"], json({{0.0, 0.0, 0.0}, {1.0, 1.0, 0.0}}));
+
+  // A text object writes its text in the world, in its box.
+  const json sign = ObjectNamed(doc, "Sign");
+  EXPECT_EQ(sign["transform"]["position"], json({1.0, 3.5}));
+  EXPECT_EQ(ComponentOf(sign, "TextRenderer"), json({{"type", "TextRenderer"}, {"text", "Jump!"}, {"size", 0.5}, {"box", {2.0, 1.0}},
+                                                     {"alignment", "Center"}, {"color", {0.0, 1.0, 0.0, 1.0}}}));
 
   EXPECT_TRUE(ObjectNamed(doc, "Dragon6").is_object());
   ASSERT_EQ(doc.warnings.size(), 1u);
