@@ -109,7 +109,8 @@ struct Layer {
   Properties properties;
   std::vector<Chunk> chunks;    // tile layers: one chunk for a finite map
   std::vector<Object> objects;  // object layers
-  std::string image;            // image layers
+  std::string image;            // image layers: a path inside assets
+  int imageWidth = 0, imageHeight = 0;
   std::vector<Layer> layers;    // group layers
 };
 

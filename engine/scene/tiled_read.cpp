@@ -659,7 +659,11 @@ struct Reader {
           if (XmlObject(file, place, o, obj)) layer.objects.push_back(std::move(obj));
         }
       } else if (layer.kind == Layer::Kind::Image) {
-        if (pugi::xml_node image = node.child("image")) layer.image = Image(file, place, image.attribute("source").value());
+        if (pugi::xml_node image = node.child("image")) {
+          layer.image = Image(file, place, image.attribute("source").value());
+          layer.imageWidth = Int(file, place, image, "width", 0);
+          layer.imageHeight = Int(file, place, image, "height", 0);
+        }
       } else {
         XmlLayers(file, node, layer.layers, depth + 1);
       }
@@ -761,6 +765,8 @@ struct Reader {
         }
       } else if (layer.kind == Layer::Kind::Image) {
         if (node.contains("image")) layer.image = Image(file, place, JsonString(file, place, node, "image"));
+        JsonNumber(file, place, node, "imagewidth", layer.imageWidth);
+        JsonNumber(file, place, node, "imageheight", layer.imageHeight);
       } else {
         JsonLayers(file, node, layer.layers, depth + 1);
       }

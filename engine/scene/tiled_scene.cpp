@@ -128,6 +128,7 @@ class Converter {
     Collect(map_.layers, LayerContext{});
     for (Entry& e : entries_) {
       if (e.tileLayer != nullptr) BuildTileLayer(e);
+      else if (e.imageLayer != nullptr) BuildImageLayer(e);
       else BuildObject(e.object);
     }
     AddDefaultCamera();
@@ -137,6 +138,7 @@ class Converter {
  private:
   struct Entry {
     const Layer* tileLayer = nullptr;
+    const Layer* imageLayer = nullptr;
     LayerContext context;
     PlacedObject object;
   };
@@ -196,14 +198,20 @@ class Converter {
       }
       c.parallaxX *= layer.parallaxX;
       c.parallaxY *= layer.parallaxY;
-      if ((c.parallaxX != 1 || c.parallaxY != 1) && layer.kind == Layer::Kind::Objects) {
-        Warn("layer '" + c.path + "'", "parallax factors of object layers are not played; its objects scroll with the level");
+      if ((c.parallaxX != 1 || c.parallaxY != 1) && (layer.kind == Layer::Kind::Objects || layer.kind == Layer::Kind::Image)) {
+        Warn("layer '" + c.path + "'", "parallax factors of object and image layers are not played; they scroll with the level");
       }
       switch (layer.kind) {
         case Layer::Kind::Group: Collect(layer.layers, c); break;
-        case Layer::Kind::Image:
-          Warn("layer '" + c.path + "'", "image layers are not played; use a tile object or the background");
+        case Layer::Kind::Image: {
+          Entry e;
+          e.imageLayer = &layer;
+          e.context = c;
+          e.object.name = UniqueName(layer.name, layer.id, "Image");
+          e.object.place = "layer '" + c.path + "'";
+          entries_.push_back(std::move(e));
           break;
+        }
         case Layer::Kind::Tiles: {
           Entry e;
           e.tileLayer = &layer;
@@ -496,6 +504,43 @@ class Converter {
       if (collides) Warn(place, "a layer with parallax collides where it stands without it; draw scenery only on it");
     }
     Add(std::move(object), place, {"TileMap"});
+  }
+
+  // An image layer is a sprite of the sheet frame that covers its whole picture.
+  void BuildImageLayer(const Entry& e) {
+    const Layer& layer = *e.imageLayer;
+    if (layer.image.empty()) return;
+    Tile picture;
+    picture.image = layer.image;
+    picture.imageWidth = layer.imageWidth;
+    picture.imageHeight = layer.imageHeight;
+    const Tileset none;
+    FrameInfo frame = FrameOf(none, 0, &picture);
+    const Property* sprite = FindProperty(layer.properties, "sprite");
+    if (sprite != nullptr && sprite->value.is_string()) frame.name = sprite->value.get<std::string>();
+    if (frame.name.empty()) {
+      Warn(e.object.place, "no sprite frame shows its picture; give the layer a 'sprite' property");
+      return;
+    }
+    const double w = frame.w > 0 ? frame.w : layer.imageWidth;
+    const double h = frame.h > 0 ? frame.h : layer.imageHeight;
+    // The picture's top-left corner is at the layer's offset; the object stands at the frame's pivot.
+    const double px = e.context.offsetX + frame.pivotX * w;
+    const double py = e.context.offsetY + (1 - frame.pivotY) * h;
+    json renderer = {{"type", "SpriteRenderer"}, {"sprite", frame.name}};
+    const double* t = e.context.tint;
+    const double alpha = t[3] * e.context.opacity;
+    if (t[0] != 1 || t[1] != 1 || t[2] != 1 || alpha != 1) renderer["color"] = {t[0], t[1], t[2], alpha};
+    if (!e.context.visible) renderer["enabled"] = false;
+    for (const Property& p : layer.properties) {
+      if (p.name == "SpriteRenderer.sortingOrder" && p.value.is_number_integer()) renderer["sortingOrder"] = p.value;
+    }
+    json object = {{"name", e.object.name}, {"transform", {{"position", {WorldX(px), WorldY(py)}}}},
+                   {"components", json::array({renderer})}};
+    // One picture pixel is one map pixel.
+    const double scale = frame.pixelsPerUnit / ppu_;
+    if (std::abs(scale - 1) > 1e-9) object["transform"]["scale"] = {scale, scale};
+    Add(std::move(object), e.object.place, {"SpriteRenderer"});
   }
 
   // ---- objects ----

@@ -196,6 +196,22 @@ TEST_F(TiledTest, LayersInGroupsKeepTheirOffsetsAndHiddenLayersStillCollide) {
   EXPECT_EQ(ComponentOf(ground, "TileMap")["rows"], json({"!!"}));
 }
 
+TEST_F(TiledTest, AnImageLayerIsASpriteOfItsWholePicture) {
+  Write("assets/sprites/sky.json", R"({ "image": "sky.png", "pixelsPerUnit": 32,
+      "frames": { "sky": { "x": 0, "y": 0, "w": 64, "h": 32, "pivotX": 0.5, "pivotY": 0.5 } } })");
+  Write("assets/sprites/sky.png", "-");
+  const std::string body = R"(<imagelayer id="3" name="Sky" offsetx="32" opacity="0.5">
+      <properties><property name="SpriteRenderer.sortingOrder" type="int" value="-50"/></properties>
+      <image source="../sprites/sky.png" width="64" height="32"/></imagelayer>)";
+  std::vector<std::string> errors;
+  const auto doc = Build(WriteMap("Sky.tmx", Tmx(4, 2, body, "")), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const json sky = ObjectNamed(doc, "Sky");
+  EXPECT_EQ(sky["transform"]["position"], json({2.0, 1.5}));  // the picture's middle
+  EXPECT_EQ(ComponentOf(sky, "SpriteRenderer"),
+            json({{"type", "SpriteRenderer"}, {"sprite", "sky"}, {"color", {1.0, 1.0, 1.0, 0.5}}, {"sortingOrder", -50}}));
+}
+
 TEST_F(TiledTest, ParallaxFactorsOfGroupsAndLayersMultiply) {
   const std::string body = R"(<group id="1" name="Sky" parallaxx="0.5" parallaxy="0.8">
       <layer id="2" name="Clouds" width="2" height="2" parallaxx="0.5" class="decoration"><data encoding="csv">0,0,4,4</data></layer>
