@@ -34,11 +34,14 @@ const char* kObjects = R"(<objectgroup id="1" name="Things">
   <object id="7" name="Flower" gid="2147483652" x="96" y="128" width="32" height="32"/>
   <object id="8" name="Pool" x="0" y="128"><polygon points="0,0 64,0 32,-32"/></object>
   <object id="9" name="Ledge" type="EdgeCollider2D" x="0" y="128"><polyline points="0,0 32,-32"/></object>
+  <object id="11" name="Saw" type="devices/Saw" x="32" y="32"><polyline points="0,0 0,64"/></object>
   <object id="10" name="Sign" x="0" y="0" width="64" height="32">
    <text pixelsize="16" color="#ff00ff00" halign="center">Jump!</text></object>
  </objectgroup>)";
 
 TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
+  Write("assets/templates/devices/Saw.json", R"({ "object": { "name": "Saw",
+      "components": [ { "type": "SimplePathedMoving", "speed": 3 } ] } })");
   engine::LogCapture log;
   std::vector<std::string> errors;
   const auto doc = Build(WriteMap("Things.tmx", Tmx(10, 4, kObjects)), errors);
@@ -58,6 +61,9 @@ TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
   const json platform = ComponentOf(lift, "PlatformController");
   EXPECT_EQ(platform["speed"], 2.5);
   EXPECT_EQ(platform["localWaypoints"], json({{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {2.0, 1.0, 0.0}}));
+
+  // A template's path mover takes a polyline of its class too.
+  EXPECT_EQ(ComponentOf(ObjectNamed(doc, "Saw"), "SimplePathedMoving")["localWaypoints"], json({{0.0, 0.0, 0.0}, {0.0, -2.0, 0.0}}));
 
   EXPECT_EQ(ComponentOf(ObjectNamed(doc, "Follow"), "CameraFollow")["Bounds"], "Area");
 
