@@ -4,6 +4,7 @@
 // (finish with saving, unlocking and the star rating). One per level scene, reached via Instance.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +92,8 @@ class GameManager final : public engine::Component {
   // Respawns the player at the checkpoint (or the start) after seconds of game time.
   engine::Routine GotoCheckPointCo(float seconds);
 
+  // A death with lives left is waiting for its respawn.
+  bool IsRespawnPending() const { return respawnPending_; }
   // The position the player respawns at while no checkpoint has been touched.
   engine::Vec3 StartPosition() const { return startPosition_; }
 
@@ -105,8 +108,14 @@ class GameManager final : public engine::Component {
   MenuManager* menuManager_ = nullptr;
   SoundManager* soundManager_ = nullptr;
   engine::Vec3 startPosition_;
+  bool respawnPending_ = false;
   std::vector<Listener> listeners_;
   std::vector<IPlayerRespawnListener*> respawnScratch_;
+  // Screen pixels between texts stacked over one source.
+  static constexpr float kTextStackPixels = 34.0f;
+  std::uint64_t lastTextFrame_ = ~std::uint64_t{0};
+  engine::Vec2 lastTextPosition_;
+  int stackedTexts_ = 0;
 };
 
 }  // namespace game
