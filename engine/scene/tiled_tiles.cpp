@@ -227,7 +227,8 @@ std::string TileResolver::LegendEntry(char symbol, const TileInfo& t, bool drawn
   std::string entry = std::string(1, symbol) + " " + t.kind;
   if (!t.tag.empty()) entry += " tag=" + t.tag;
   if (!t.layer.empty()) entry += " layer=" + t.layer;
-  if (drawn && !t.sprite.empty()) entry += " sprite=" + t.sprite;
+  // A template tile shows its instance, not the tile's picture.
+  if (drawn && !t.sprite.empty() && t.kind != "template") entry += " sprite=" + t.sprite;
   if (!t.templateName.empty()) entry += " template=" + t.templateName;
   std::string flip;
   if (t.flipH) flip += 'h';

@@ -1,5 +1,6 @@
 // Level 1 drawn in Tiled (assets/scenes/Lv1Tiled.tmx) plays like its JSON form: the same replay
-// moves the player along the same path, frame for frame, to the same finish.
+// moves the player along the same path, frame for frame, to the same finish with the same points
+// and coins. After changing Lv1.json, draw the map again: python3 tools/tiled/draw_lv1.py
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/state_dump.h"
 #include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 
@@ -23,7 +25,8 @@ struct Frame {
 
 struct PlayedRun {
   std::vector<Frame> path;
-  bool finished = false;  // the level-complete screen is up at the end
+  bool finished = false;   // the level-complete screen is up at the end
+  nlohmann::json counters;  // the game manager's fields at the end (points, coins, state ...)
 };
 
 // Plays a replay in this process and records where the player stands after every frame.
@@ -56,6 +59,10 @@ PlayedRun Play(const std::string& scene, const std::string& replay, int frames) 
     }
     const engine::GameObject* finish = manager.Active()->FindByPath("Canvas/GameFinish");
     run.finished = finish != nullptr && finish->activeSelf();
+    const nlohmann::json dump = engine::DumpScene(*manager.Active());
+    for (const nlohmann::json& o : dump["objects"]) {
+      if (o["path"] == "GameManager") run.counters = o["components"]["GameManager"];
+    }
   }
   engine::SetActiveStore(nullptr);
   return run;
@@ -69,6 +76,8 @@ TEST(Lv1TiledTest, TheTiledMapPlaysBothReplaysOnTheSamePathAsTheJsonScene) {
     const PlayedRun tiledRun = Play("Lv1Tiled", replay, frames);
     EXPECT_EQ(jsonRun.finished, finishes);
     EXPECT_EQ(tiledRun.finished, finishes);
+    ASSERT_TRUE(jsonRun.counters.is_object());
+    EXPECT_EQ(tiledRun.counters, jsonRun.counters);
     const std::vector<Frame>& json = jsonRun.path;
     const std::vector<Frame>& tiled = tiledRun.path;
     ASSERT_EQ(json.size(), static_cast<std::size_t>(frames));

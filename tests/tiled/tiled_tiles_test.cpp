@@ -143,7 +143,7 @@ TEST_F(TiledTest, TileClassesAndPropertiesGiveTheCollisionKinds) {
           <property name="sprite" value="block_brick"/></properties></tile>)", "",
        "! solid tag=ClimbOnTop layer=Ground sprite=block_brick"},
       {R"(<tile id="0"><properties><property name="template" value="items/Box"/></properties></tile>)", "",
-       "! template sprite=ground template=items/Box"},
+       "! template template=items/Box"},
       {R"(<tile id="0" type="lava"/>)", "", "! decoration sprite=ground"},
   };
   int n = 0;
