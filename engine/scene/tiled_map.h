@@ -59,6 +59,7 @@ struct Tileset {
   std::string image;  // a path inside assets; empty for an image collection
   int imageWidth = 0;
   int imageHeight = 0;
+  std::string objectAlignment;  // where a tile object's point is on its picture ("" = bottom left)
   Properties properties;
   std::vector<Tile> tiles;  // only the tiles that carry data
 

@@ -159,6 +159,7 @@ struct Reader {
     ts.margin = Int(file, place, node, "margin", 0);
     ts.columns = Int(file, place, node, "columns", 0);
     ts.tileCount = Int(file, place, node, "tilecount", 0);
+    ts.objectAlignment = node.attribute("objectalignment").value();
     ts.properties = XmlProperties(file, place, node);
     if (pugi::xml_node image = node.child("image")) {
       ts.image = Image(file, place, image.attribute("source").value());
@@ -288,6 +289,7 @@ struct Reader {
     JsonNumber(file, place, j, "margin", ts.margin);
     JsonNumber(file, place, j, "columns", ts.columns);
     JsonNumber(file, place, j, "tilecount", ts.tileCount);
+    ts.objectAlignment = JsonString(file, place, j, "objectalignment");
     ts.properties = JsonProperties(file, place, j);
     if (j.contains("image")) {
       ts.image = Image(file, place, JsonString(file, place, j, "image"));

@@ -501,10 +501,11 @@ class Converter {
     if (o.shape == Object::Shape::Tile) {
       hasTile = tiles_.Resolve(o.gid, o.templateTileset, place, "", tile);
       if (!hasTile) return;
-      // The picture spans up and right from the object's point; the object stands at its pivot.
+      // The picture lies around the object's point as the tileset aligns it (up and right of it
+      // by default); the scene object stands at the frame's pivot.
       const double pivotX = tile.flipH ? 1 - tile.frame.pivotX : tile.frame.pivotX;
       const double pivotY = tile.flipV ? 1 - tile.frame.pivotY : tile.frame.pivotY;
-      turned(pivotX * o.width, -pivotY * o.height, px, py);
+      turned((pivotX - tile.alignX) * o.width, (1 - pivotY - tile.alignY) * o.height, px, py);
     } else if (o.shape == Object::Shape::Rectangle || o.shape == Object::Shape::Ellipse || o.shape == Object::Shape::Text) {
       turned(o.width / 2, o.height / 2, px, py);
     }

@@ -191,6 +191,16 @@ bool TileResolver::Resolve(std::uint32_t gid, const Tileset* own, const std::str
   out.flipH = (gid & kFlipH) != 0;
   out.flipV = (gid & kFlipV) != 0;
   out.flipD = (gid & kFlipD) != 0;
+  static const std::map<std::string, std::pair<double, double>> kAlignments = {
+      {"", {0, 1}},        {"unspecified", {0, 1}}, {"bottomleft", {0, 1}}, {"bottom", {0.5, 1}},
+      {"bottomright", {1, 1}}, {"left", {0, 0.5}},  {"center", {0.5, 0.5}}, {"right", {1, 0.5}},
+      {"topleft", {0, 0}},  {"top", {0.5, 0}},       {"topright", {1, 0}}};
+  if (auto a = kAlignments.find(ts->objectAlignment); a != kAlignments.end()) {
+    out.alignX = a->second.first;
+    out.alignY = a->second.second;
+  } else {
+    Warn("tileset '" + ts->name + "'", "unknown object alignment '" + ts->objectAlignment + "'; bottom left is used");
+  }
   out.frame = FrameOf(*ts, local, tile);
   out.sprite = text("sprite");
   if (out.sprite.empty()) out.sprite = out.frame.name;

@@ -23,6 +23,9 @@ struct TileInfo {
   std::string tag, layer, sprite, templateName;
   FrameInfo frame;
   bool flipH = false, flipV = false, flipD = false;
+  // Where a tile object's point is on its picture, in fractions from the top left (the
+  // tileset's object alignment; bottom left unless it says otherwise).
+  double alignX = 0, alignY = 1;
 };
 
 // Tiled writes colours "#aarrggbb" or "#rrggbb"; scene files "#rrggbbaa" (SceneColor gives ""

@@ -104,6 +104,26 @@ TEST_F(TiledTest, ObjectsBecomeSceneObjectsOfTheirClass) {
   EXPECT_TRUE(scene.FindByPath("Flower")->GetComponent<engine::SpriteRenderer>() != nullptr);
 }
 
+TEST_F(TiledTest, TileObjectsStandWhereTheirTilesetAlignsThem) {
+  const struct {
+    const char* alignment;
+    double x, y;  // where the flower's foot lands
+  } cases[] = {{"", 2.5, 2.0}, {"bottomleft", 2.5, 2.0}, {"center", 2.0, 1.5}, {"topright", 1.5, 1.0}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    // The flower's pivot is its foot: the middle of its bottom edge.
+    const std::string tileset = R"(<tileset firstgid="1" name="t" tilewidth="32" tileheight="32" tilecount="4" columns="4"
+        objectalignment=")" + std::string(c.alignment) + R"("><image source="../sprites/tiles.png" width="128" height="32"/></tileset>)";
+    const std::string body = R"(<objectgroup id="1" name="Things"><object id="1" name="Flower" gid="4" x="64" y="64" width="32" height="32"/>
+        </objectgroup>)";
+    std::vector<std::string> errors;
+    const auto doc = Build(WriteMap("Align" + std::to_string(n++) + ".tmx", Tmx(4, 4, body, tileset)), errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(ObjectNamed(doc, "Flower")["transform"]["position"], json({c.x, c.y}));
+  }
+}
+
 TEST_F(TiledTest, AMapWithoutACameraIsShownFromItsTopLeftCorner) {
   const struct {
     const char* body;
