@@ -49,6 +49,7 @@ fuzz: setup
 	mkdir -p $(FUZZ)/corpus $(FUZZ)/findings
 	cp tests/fuzz/corpus/* $(FUZZ)/corpus/
 	for f in assets/scenes/*.json; do cp $$f $(FUZZ)/corpus/seed_$$(basename $$f .json); done
+	for f in assets/scenes/*.tmx; do { echo '--- tmx'; cat $$f; } > $(FUZZ)/corpus/seed_map_$$(basename $$f .tmx); done
 	for f in $$(find assets/templates -name '*.json'); do \
 	  { echo '{"objects": [{"template": "T"}]}'; echo '--- template'; cat $$f; } > $(FUZZ)/corpus/seed_t_$$(basename $$f .json); done
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ)/fuzz_loader -max_total_time=$(SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \

@@ -32,7 +32,7 @@ GameSetup::GameSetup(const Options& options) {
     std::fprintf(stderr, "game: '%s' is not a scene name (letters, digits and '_' only)\n", firstScene_.c_str());
     return;
   }
-  if (!engine::AssetPaths::Exists(engine::AssetPaths::Scene(firstScene_))) {
+  if (!engine::AssetPaths::Exists(engine::AssetPaths::SceneFile(firstScene_))) {
     std::fprintf(stderr, "game: there is no scene '%s' (%s)\n", firstScene_.c_str(),
                  engine::AssetPaths::Scene(firstScene_).c_str());
     return;
