@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -16,6 +17,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_module.h"
+#include "game/ui/touch_controls.h"
 
 namespace app {
 
@@ -57,6 +59,23 @@ void DrawSaveNotice(engine::DrawList& list) {
 }
 // How long the notice stays up.
 constexpr long kSaveNoticeFrames = 4 * 60;
+
+// False when nothing can show a window (no X or Wayland display, and no video driver asked for):
+// SDL would quietly draw off screen and the run would show nothing.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+// Waits out the rest of a frame when presenting did not (no vsync), so the loop never spins.
+void WaitForNextFrame(Uint64 frameStart, double frequency) {
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+  const double left = kFixedStep - elapsed;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
 }  // namespace
 
 // Time since the last call, in milliseconds (for --timings).
@@ -74,6 +93,13 @@ class Stopwatch final {
 };
 
 int RunWindow(const Options& options) {
+#ifdef __linux__
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "game: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "use --headless to run without a window\n");
+    return 2;
+  }
+#endif
   Stopwatch watch;
   GameSetup setup(options);
   const double setupMs = watch.Lap();
@@ -88,6 +114,8 @@ int RunWindow(const Options& options) {
     return 1;
   }
   const double windowMs = watch.Lap();
+  // A touch screen shows the on-screen pad from the start.
+  if (SDL_GetNumTouchDevices() > 0) game::TouchControls::alwaysShown = true;
   engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
   const double audioMs = watch.Lap();
   engine::Input& input = engine::Input::Current();
@@ -111,6 +139,7 @@ int RunWindow(const Options& options) {
   long stepped = 0;  // fixed steps so far: a replay counts in these
   bool running = true;
   while (running) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -143,6 +172,8 @@ int RunWindow(const Options& options) {
     if (frames < saveNoticeUntil) DrawSaveNotice(list);
     window->Backend().Draw(list);
     window->Present();
+    // Runs that count frames (tests, screenshots) go as fast as they can; they end by themselves.
+    if (options.frames < 0) WaitForNextFrame(frameStart, frequency);
     ++frames;
     if (options.timings && frames == 1) {
       std::printf("startup: setup %.1f ms, window %.1f ms, audio %.1f ms, scene %.1f ms, first frame %.1f ms\n",

@@ -187,6 +187,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
+  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return {};
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
@@ -262,6 +264,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
 
 int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
                              std::span<RaycastHit2D> results) {
+  // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
+  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return 0;
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
@@ -291,6 +295,7 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerM
 
 int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float angle, LayerMask mask,
                                   std::span<Collider*> results) {
+  if (!Finite(nullptr, "query area", {center.x, center.y, size.x, size.y, angle})) return 0;
   EnsureSynced();
   colliderScratch_.clear();
   const b2Transform identity(b2Vec2_zero, b2Rot(0.0f));

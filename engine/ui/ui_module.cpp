@@ -85,6 +85,10 @@ void UiModule::Collect(GameObject& object, int rectParent) {
 void UiModule::Layout() {
   EnsureOrder();
   for (Entry& e : entries_) {
+    // Hidden widgets are neither drawn nor pressed; they are laid out once shown, before their
+    // first press or draw (the next BeforeFrame or BuildDrawList), so a level's many hidden panels
+    // cost nothing.
+    if (!e.live->activeInHierarchy()) continue;
     Transform& t = e.live->transform();
     if (e.rect == nullptr) {
       // Placed by its transform alone: a point at its position.
