@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -53,7 +54,7 @@ class GameManager final : public engine::Component {
   bool resetObjectsOnRespawn = true;
 
   // The player of the scene, found at creation.
-  game::Player* Player = nullptr;
+  engine::ComponentRef<game::Player> Player;
   // The last checkpoint touched; none until one is.
   engine::ObjectRef currentCheckpoint;
   // Facing to respawn with: +1 right, -1 left.
@@ -102,8 +103,8 @@ class GameManager final : public engine::Component {
   void Notify(void (IListener::*operation)());
   void ResetObjectsAtRespawn();
 
-  MenuManager* menuManager_ = nullptr;
-  SoundManager* soundManager_ = nullptr;
+  engine::ComponentRef<MenuManager> menuManager_;
+  engine::ComponentRef<SoundManager> soundManager_;
   engine::Vec3 startPosition_;
   std::vector<Listener> listeners_;
   std::vector<IPlayerRespawnListener*> respawnScratch_;
