@@ -17,9 +17,10 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* Usage() {
   return "usage: game [--scene NAME] [--frames N] [--screenshot FILE] [--fullscreen] [--integer-scale]\n"
+         "            [--timings]\n"
          "       game --headless --scene NAME --frames N [--seed S] [--input FILE] [--state-out FILE]\n"
          "            [--audio-log FILE]\n"
-         "options for both: [--store FILE] [--assets DIR]\n";
+         "options for both: [--store FILE] [--controls FILE] [--assets DIR] [--touch-pad]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -39,8 +40,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--touch-pad") {
+      o.touchPad = true;
+    } else if (arg == "--controls") {
+      if (!value(o.controlsPath)) return std::nullopt;
     } else if (arg == "--integer-scale") {
       o.integerScale = true;
+    } else if (arg == "--timings") {
+      o.timings = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--scene") {

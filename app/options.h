@@ -18,8 +18,11 @@ struct Options {
   std::string audioLog;       // every sound played, one line each (headless runs)
   std::string storePath;      // progress store; "" = the user's data folder (memory when headless)
   std::string assets;         // assets folder override
+  std::string controlsPath;   // the player's controls; "" = beside the store (defaults when headless)
+  bool touchPad = false;      // show the on-screen pad from the start
   bool fullscreen = false;
   bool integerScale = false;
+  bool timings = false;       // window runs: print where start-up went, at the first drawn frame
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_module.h"
+#include "game/ui/touch_controls.h"
 
 namespace app {
 
@@ -76,6 +78,20 @@ void WaitForNextFrame(Uint64 frameStart, double frequency) {
 }
 }  // namespace
 
+// Time since the last call, in milliseconds (for --timings).
+class Stopwatch final {
+ public:
+  double Lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+    return ms;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 int RunWindow(const Options& options) {
 #ifdef __linux__
   if (!HasDisplay()) {
@@ -84,7 +100,9 @@ int RunWindow(const Options& options) {
     return 2;
   }
 #endif
+  Stopwatch watch;
   GameSetup setup(options);
+  const double setupMs = watch.Lap();
   if (!setup.ok()) return 2;
   engine::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen;
@@ -95,7 +113,11 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "game: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  const double windowMs = watch.Lap();
+  // A touch screen shows the on-screen pad from the start.
+  if (SDL_GetNumTouchDevices() > 0) game::TouchControls::alwaysShown = true;
   engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
+  const double audioMs = watch.Lap();
   engine::Input& input = engine::Input::Current();
   engine::SdlInput sdlInput(input);
   sdlInput.SetPointerMapping([&](float x, float y) { return window->WindowToLogical(x, y); });
@@ -103,6 +125,7 @@ int RunWindow(const Options& options) {
 
   engine::SceneManager& manager = setup.Manager();
   manager.LoadNow(setup.FirstScene());
+  const double sceneMs = watch.Lap();
   window->SetFocusHandler([&](bool focused) {
     if (!focused && manager.Active() != nullptr) SendFocusLost(*manager.Active());
   });
@@ -152,6 +175,11 @@ int RunWindow(const Options& options) {
     // Runs that count frames (tests, screenshots) go as fast as they can; they end by themselves.
     if (options.frames < 0) WaitForNextFrame(frameStart, frequency);
     ++frames;
+    if (options.timings && frames == 1) {
+      std::printf("startup: setup %.1f ms, window %.1f ms, audio %.1f ms, scene %.1f ms, first frame %.1f ms\n",
+                  setupMs, windowMs, audioMs, sceneMs, watch.Lap());
+      std::fflush(stdout);
+    }
     if (options.frames >= 0 && frames >= options.frames) running = false;
   }
 

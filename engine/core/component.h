@@ -37,6 +37,9 @@ class Component {
   virtual std::string ValidateReferences() { return {}; }
   // Runs the operation called name if this type has one; returns whether it did.
   virtual bool HandleMessage(std::string_view /*name*/) { return false; }
+  // Whether HandleMessage knows the operation called name. Types that take named messages from
+  // level data say so here, so that a trigger naming no operation of its targets can be reported.
+  virtual bool HasOperation(std::string_view /*name*/) const { return false; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

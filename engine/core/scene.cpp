@@ -9,6 +9,7 @@ namespace engine {
 Scene::Scene(std::string name, std::uint64_t seed) : name_(std::move(name)), random_(seed) {}
 
 Scene::~Scene() {
+  tearingDown_ = true;
   for (auto& o : objects_) {
     if (o->transform().Parent() == nullptr) MarkDestroying(*o);
   }
@@ -35,6 +36,8 @@ void Scene::EndBatch() {
 }
 
 GameObject* Scene::Instantiate(const TemplateRef& templ, Vec3 position, float rotation, GameObject* parent) {
+  // Objects made by the OnDestroyed of a dying scene would never be seen.
+  if (tearingDown_) return nullptr;
   if (!templateFactory_) {
     LogError("cannot create '" + templ.name + "': no template loader is installed");
     return nullptr;

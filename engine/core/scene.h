@@ -50,6 +50,9 @@ class Scene final {
   // Destroys the object and its children at the end of the current step, or after delay seconds
   // of scaled game time.
   void Destroy(GameObject& object, float delay = 0.0f);
+  // True while the scene is being torn down (its objects get OnDestroyed): behaviours play no
+  // sound and make no effect then, and Instantiate makes nothing.
+  bool IsTearingDown() const { return tearingDown_; }
 
   // One frame: starts, physics, OnFrame, routines, OnLateFrame, leaving-screen, destruction.
   void Step(float unscaledDt);
@@ -133,6 +136,7 @@ class Scene final {
   std::vector<GameObject*> dying_;  // scratch of FlushDestroyed, kept for its capacity
   bool anyDestroying_ = false;
   int batchDepth_ = 0;
+  bool tearingDown_ = false;
   TemplateFactory templateFactory_;
 };
 

@@ -91,7 +91,8 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
         fail("missing button name after '" + Printable(action) + "'");
         continue;
       }
-      script.events_.push_back({frame, action == "press" ? Action::Press : Action::Release, Key::Unknown, std::string(name), PadButton::Count});
+      const Action kind = action == "press" ? Action::Press : Action::Release;
+      script.events_.push_back({frame, kind, Key::Unknown, std::string(name), PadButton::Count});
       continue;
     }
     if (action != "down" && action != "up" && action != "tap") {

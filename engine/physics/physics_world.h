@@ -181,6 +181,8 @@ class PhysicsWorld final : public SceneModule {
   void WriteBackBodies();
   void CreatePendingJoints();
   void DestroyJointsOf(Rigidbody2D& rb);
+  // Works out the springs at this body again from its current kind and mass.
+  void RetuneJointsOf(Rigidbody2D& rb);
 
   // Tile maps (physics_world_tiles.cpp).
   void TrackTileMap(TileMap& map);
@@ -231,7 +233,7 @@ class PhysicsWorld final : public SceneModule {
   // The shapes PrepareRays gathered, tree by tree in the order Raycast walks the trees.
   struct NearShape {
     const ColliderShape* shape = nullptr;
-    float minX, minY, maxX, maxY;  // its box when gathered
+    float minX, minY, maxX, maxY;  // a box around it (its tree box)
     bool checkLayer = false;       // from a tree of objects that may change layer
     bool lastOfTree = false;
   };

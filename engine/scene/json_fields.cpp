@@ -250,6 +250,8 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
     }
     case FieldKind::Object:
       ok = j.is_string() || j.is_null();
+      // null clears the reference, also one an instance's template set.
+      if (ok && j.is_null()) *static_cast<ObjectRef*>(field.value) = ObjectRef();
       if (ok && j.is_string()) {
         references_.push_back({static_cast<ObjectRef*>(field.value), j.get<std::string>(),
                                std::string(field.requiredType), where_ + "/" + key});

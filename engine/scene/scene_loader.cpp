@@ -159,7 +159,11 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
     }
     *r.target = match.first;
   }
-  for (ReferenceCheck& c : inner.checks) b.checks.push_back(std::move(c));
+  // A template's component is reported where the template says it, and where it was placed.
+  for (ReferenceCheck& c : inner.checks) {
+    c.where += " (in the instance at " + b.file + ": " + where + ")";
+    b.checks.push_back(std::move(c));
+  }
   return object;
 }
 

@@ -92,6 +92,8 @@ class GameManager final : public engine::Component {
   // Respawns the player at the checkpoint (or the start) after seconds of game time.
   engine::Routine GotoCheckPointCo(float seconds);
 
+  // A death with lives left is waiting for its respawn.
+  bool IsRespawnPending() const { return respawnPending_; }
   // The position the player respawns at while no checkpoint has been touched.
   engine::Vec3 StartPosition() const { return startPosition_; }
 
@@ -106,6 +108,7 @@ class GameManager final : public engine::Component {
   engine::ComponentRef<MenuManager> menuManager_;
   engine::ComponentRef<SoundManager> soundManager_;
   engine::Vec3 startPosition_;
+  bool respawnPending_ = false;
   std::vector<Listener> listeners_;
   std::vector<IPlayerRespawnListener*> respawnScratch_;
 };

@@ -1,5 +1,6 @@
 #include "game/player/player.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/combat/melee_attack.h"
+#include "game/combat/range_attack.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/motion/controller_2d.h"
@@ -192,6 +195,8 @@ void Player::OnStart() {
   isFacingRight = transform().LocalScale().x > 0.0f;
   health_ = maxHealth;
   numberOfJumpLeft = numberOfJumpMax;
+  rangeAttack = gameObject().GetComponent<game::RangeAttack>();
+  meleeAttack = gameObject().GetComponent<game::MeleeAttack>();
   ShowJetpackEngine(false);
   soundFx = &gameObject().AddComponent<engine::AudioSource>();
   soundFx->clip = wallSlideSound;
@@ -234,6 +239,10 @@ void Player::OnFrame(float dt) {
 
 void Player::OnLateFrame(float dt) {
   if (controller == nullptr) return;
+  if (bodyOutOfSight_) {
+    velocity = {};
+    return;
+  }
   CheckClimbOnTop();
   if (!isPlaying) velocity.x = 0.0f;
   UpdateJetpack(dt);
@@ -241,10 +250,43 @@ void Player::OnLateFrame(float dt) {
   controller->Move(velocity * dt, input, false);
   const auto& c = controller->collisions;
   if (c.above || c.below) velocity.y = 0.0f;
+  if (c.above) CheckBox();
   if (c.below) {
     allowRechargeJetpack = true;
     allowClimpOnTopAgain = allowClimbOnTop;
+    CheckSpring();
   }
+  SitSpriteOnGround();
+}
+
+void Player::SitSpriteOnGround() {
+  engine::GameObject* sprite = imageCharacterSprite.Get();
+  const engine::BoxCollider2D* box = Box();
+  // Only a sprite drawn by a child of the player can be moved apart from the box.
+  if (sprite == nullptr || box == nullptr || sprite == &gameObject()) return;
+  if (!spriteRestKnown_) {
+    spriteRest_ = sprite->transform().LocalPosition();
+    spriteRestKnown_ = true;
+  }
+  float gap = 0.0f;
+  if (controller->collisions.below) {
+    const engine::Bounds b = box->bounds();
+    const float halfWidth = 0.5f * (b.max.x - b.min.x);
+    // The deepest a 45 degree slope can lie under the centre while a corner stands on the ground.
+    const float reach = halfWidth + controller->skinWidth;
+    const engine::Vec2 foot{0.5f * (b.min.x + b.max.x), b.min.y};
+    const engine::RaycastHit2D hit = scene().Module<engine::PhysicsWorld>().Raycast(
+        foot + engine::Vec2{0.0f, controller->skinWidth}, {0.0f, -1.0f}, reach + controller->skinWidth,
+        controller->collisionMask);
+    // Standing on a slope, or over one at its crest; at the edge of a step or a ledge the feet stay
+    // with the box.
+    const bool sloped = controller->collisions.slopeAngle > 0.0f || (hit && hit.normal.y < 0.999f);
+    if (hit && sloped) gap = std::clamp(hit.distance - controller->skinWidth, 0.0f, reach);
+  }
+  const engine::Vec3 scale = transform().LossyScale();
+  const float localGap = scale.y != 0.0f ? gap / std::fabs(scale.y) : 0.0f;
+  const engine::Vec3 place{spriteRest_.x, spriteRest_.y - localGap, spriteRest_.z};
+  if (!(sprite->transform().LocalPosition() == place)) sprite->transform().SetLocalPosition(place);
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {

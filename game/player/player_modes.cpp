@@ -7,7 +7,9 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/animator.h"
+#include "game/combat/block.h"
 #include "game/motion/controller_2d.h"
+#include "game/objects/spring.h"
 #include "game/player/player.h"
 #include "game/ui/sound_manager.h"
 
@@ -162,6 +164,16 @@ void Player::FinishInterruptedModes() {
 
 // ---- hanging
 
+void Player::CheckSpring() {
+  // Through the handle: the hit may be from a move before its object was destroyed.
+  engine::GameObject* ground = controller->collisions.ClosestHit.object.Get();
+  Spring* spring = ground != nullptr ? ground->GetComponent<Spring>() : nullptr;
+  if (spring == nullptr) return;
+  // 2 x pushHeight / timeToJumpApex of the active parameter set (a pushHeight of 0 leaves it at rest).
+  velocity.y = std::fabs(2.0f * spring->pushHeight / (timeToJumpApex * timeToJumpApex)) * timeToJumpApex;
+  spring->Push();
+}
+
 void Player::CheckClimbOnTop() {
   if (!allowClimbOnTop) return;
   if (isClimbOnTop) isClimbOnTop = ClimbOnTopAbove();
@@ -175,6 +187,13 @@ engine::Routine Player::ClimbOnTopCo() {
   co_await engine::WaitSeconds(0.1f);
   // The hang pose moves only while the character moves along.
   if (anim != nullptr) anim->SetEnabled(input.x != 0.0f);
+}
+
+void Player::CheckBox() {
+  // Through the handle: what the head met may be gone since the move.
+  engine::GameObject* above = controller->collisions.ClosestHit.object.Get();
+  if (above == nullptr) return;
+  if (Block* block = above->GetComponent<Block>()) block->Hit();
 }
 
 }  // namespace game
