@@ -16,6 +16,7 @@ LevelManager* LevelManager::Instance = nullptr;
 
 void LevelManager::Fields(engine::FieldVisitor& v) {
   v("nextLevel", nextLevel);
+  v("title", title);
   v("point2Stars", point2Stars);
   v("point3Stars", point3Stars);
   v("timer", timer);

@@ -22,6 +22,9 @@ class LevelManager final : public engine::Component {
 
   // Scene name of the level the next-level action loads; empty = no next level.
   std::string nextLevel;
+  // The level's name for players ("Springs and Gems"), shown on its start screen in place of the
+  // scene name; empty shows the scene name.
+  std::string title;
   // The player, found when the level starts running.
   engine::ComponentRef<game::Player> Player;
   // Fewest points for 2 and for 3 stars.
