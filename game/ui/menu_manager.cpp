@@ -167,7 +167,7 @@ void MenuManager::ColourSwitches() {
 void MenuManager::NextLevel() {
   scene().time().timeScale = 1.0f;
   SoundManager::Click();
-  GlobalValue::levelPlaying += 1;
+  GlobalValue::levelChosen = GlobalValue::levelPlaying + 1;
   Show(LoadingScreen, true);
   engine::SceneManager* scenes = engine::SceneManager::Get();
   if (scenes != nullptr && LevelManager::Instance != nullptr) scenes->LoadScene(LevelManager::Instance->nextLevel, true);

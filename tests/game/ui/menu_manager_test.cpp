@@ -135,7 +135,7 @@ TEST_F(LeavingTest, EachLeavingActionLoadsItsScene) {
     bool background;
     bool loadingScreen;
     int clicks;
-    int levelPlaying;
+    int levelChosen;  // becomes the level played once that level's scene has loaded
   };
   const Case cases[] = {
       {"NextLevel", "Lv2", true, true, 1, 2},
@@ -145,6 +145,7 @@ TEST_F(LeavingTest, EachLeavingActionLoadsItsScene) {
   };
   for (const Case& c : cases) {
     GlobalValue::levelPlaying = 1;
+    GlobalValue::levelChosen = 1;
     audio_->Clear();
     BuildLevel([&] { lm_->nextLevel = "Lv2"; });
     StartLevel();
@@ -154,13 +155,29 @@ TEST_F(LeavingTest, EachLeavingActionLoadsItsScene) {
     EXPECT_EQ(scene_->time().timeScale, c.action == std::string("ExitGame") ? 0.0f : 1.0f) << c.action;
     EXPECT_EQ(loading_->activeSelf(), c.loadingScreen) << c.action;
     EXPECT_EQ(Plays("click"), c.clicks) << c.action;
-    EXPECT_EQ(GlobalValue::levelPlaying, c.levelPlaying) << c.action;
+    EXPECT_EQ(GlobalValue::levelChosen, c.levelChosen) << c.action;
+    EXPECT_EQ(GlobalValue::levelPlaying, 1) << c.action << ": not before the level has loaded";
     ASSERT_TRUE(scenes_->LoadPending()) << c.action;
     scenes_->Step(kDt);
     EXPECT_EQ(scenes_->LoadPending(), c.background) << c.action << ": a background load waits a frame";
     scenes_->Step(kDt);
     EXPECT_EQ(scenes_->ActiveName(), c.scene) << c.action;
   }
+}
+
+TEST_F(LeavingTest, ANextLevelThatCannotLoadLeavesTheLevelPlayedAsItWas) {
+  assets_.Write("scenes/Lv2.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+  engine::LogCapture quiet;
+  BuildLevel([&] { lm_->nextLevel = "Lv2"; });
+  StartLevel();
+  ASSERT_TRUE(mm_->HandleMessage("NextLevel"));
+  scenes_->Step(kDt);
+  scenes_->Step(kDt);
+  EXPECT_FALSE(scenes_->LastError().empty());
+  EXPECT_EQ(GlobalValue::levelPlaying, 1);
+  // Finishing the level still played passes level 1 only.
+  gm_->GameFinish();
+  EXPECT_EQ(GlobalValue::LevelPass(), 1);
 }
 
 TEST_F(MenuManagerTest, EndingTheScreensPutsTheTimeScaleBack) {
