@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/tile_drawing.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
+#include "engine/scene/json_file.h"
 
 namespace engine {
 
@@ -18,8 +19,6 @@ namespace {
 // Scene files name sprites; the loader asks the atlas whether they exist.
 const bool kSpriteCheckInstalled = [] {
   SetSpriteCheck([](const std::string& name) { return SpriteAtlas::Get().Find(name) != nullptr; });
-  // Tile legends also name animations and edge or run families.
-  SetTileSpriteCheck([](const std::string& name) { return TileDrawing::CanDraw(name); });
   return true;
 }();
 
@@ -69,10 +68,13 @@ std::string SpriteAtlas::LoadFolder(const std::string& folder) {
 }
 
 std::string SpriteAtlas::LoadSheet(const std::string& jsonPath) {
-  std::ifstream in(jsonPath);
+  std::ifstream in(jsonPath, std::ios::binary);
   if (!in) return jsonPath + ": cannot open";
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return jsonPath + ": not a JSON object";
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const ParsedFile file = ParseJson(text, jsonPath);
+  if (!file.ok) return file.error;
+  const nlohmann::json& doc = file.document;
+  if (!doc.is_object()) return jsonPath + ": not a JSON object";
   auto image = doc.find("image");
   auto frames = doc.find("frames");
   if (image == doc.end() || !image->is_string()) return jsonPath + "/image: expected a file name";

@@ -19,11 +19,6 @@ std::function<bool(const std::string&)>& SpriteCheck() {
   return check;
 }
 
-std::function<bool(const std::string&)>& TileSpriteCheck() {
-  static std::function<bool(const std::string&)> check;
-  return check;
-}
-
 // A number inside range (which also rules out anything beyond float range).
 bool ReadFloat(const json& j, float& out, FieldRange range = kAnyNumber) {
   if (!j.is_number()) return false;
@@ -142,11 +137,16 @@ std::string QuotedJson(const json& value) {
 
 void SetSpriteCheck(std::function<bool(const std::string&)> check) { SpriteCheck() = std::move(check); }
 
+namespace {
+std::function<bool(const std::string&)>& TileSpriteCheck() {
+  static std::function<bool(const std::string&)> check;
+  return check;
+}
+}  // namespace
+
 void SetTileSpriteCheck(std::function<bool(const std::string&)> check) { TileSpriteCheck() = std::move(check); }
 
-bool TileSpriteExists(const std::string& name) {
-  return AssetPaths::IsValidAssetName(name) && (!TileSpriteCheck() || TileSpriteCheck()(name));
-}
+bool TileSpriteExists(const std::string& name) { return !TileSpriteCheck() || TileSpriteCheck()(name); }
 
 bool AssetExists(FieldKind kind, const std::string& name) {
   if (!AssetPaths::IsValidAssetName(name)) return false;
