@@ -41,7 +41,7 @@ GameSetup::GameSetup(const Options& options) {
   // raises the highest level passed as it does in play.
   if (firstScene_.size() > 2 && firstScene_.compare(0, 2, "Lv") == 0) {
     if (const auto number = game::Level::ParseNumber(std::string_view(firstScene_).substr(2))) {
-      game::GlobalValue::levelPlaying = *number;
+      game::GlobalValue::levelChosen = *number;
     }
   }
   if (!options.inputFile.empty()) {
