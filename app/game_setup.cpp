@@ -41,19 +41,35 @@ GameSetup::GameSetup(const Options& options) {
     }
   }
   // Headless runs never touch the player's own progress unless told to.
-  if (!options.storePath.empty()) store_ = engine::KeyValueStore::Open(options.storePath);
+  std::string refusal;
+  if (!options.storePath.empty()) store_ = engine::KeyValueStore::Open(options.storePath, &refusal);
   else if (options.headless) store_ = engine::KeyValueStore::OpenTemporary();
-  else store_ = engine::KeyValueStore::Open(engine::DefaultStorePath());
-
+  else store_ = engine::KeyValueStore::Open(engine::DefaultStorePath(), &refusal);
+  if (!store_) {
+    std::fprintf(stderr, "game: %s\n", refusal.c_str());
+    return;
+  }
+  store_->SetProblemHandler([this](const std::string&) {
+    saveProblem_ = true;
+    saveProblemShown_ = false;
+  });
   engine::SetActiveStore(store_.get());
 
   manager_ = std::make_unique<engine::SceneManager>(std::move(settings), options.seed);
+  // Progress that could not be saved is tried again at every scene change.
+  manager_->SetSceneSetup([this](engine::Scene&) { store_->Flush(); });
   ok_ = true;
 }
 
 GameSetup::~GameSetup() {
   manager_.reset();  // the scene may still write progress while it ends
   engine::SetActiveStore(nullptr);
+}
+
+bool GameSetup::TakeSaveProblem() {
+  if (!saveProblem_ || saveProblemShown_) return false;
+  saveProblemShown_ = true;
+  return true;
 }
 
 void GameSetup::ApplyScriptedInput(long frame, engine::Input& input) {

@@ -35,6 +35,8 @@ class GameSetup final {
   void Shutdown() { manager_.reset(); }
   // Pushes the replay's events of this frame, if a replay was given.
   void ApplyScriptedInput(long frame, engine::Input& input);
+  // True once each time saving progress starts to fail, so the window can tell the player.
+  bool TakeSaveProblem();
 
  private:
   bool ok_ = false;
@@ -42,6 +44,8 @@ class GameSetup final {
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::ScriptedInput> replay_;
   std::unique_ptr<engine::SceneManager> manager_;
+  bool saveProblem_ = false;
+  bool saveProblemShown_ = false;
 };
 
 }  // namespace app

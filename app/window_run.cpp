@@ -44,6 +44,18 @@ void DrawLoadError(engine::DrawList& list, const std::string& message) {
     y += 26.0f;
   }
 }
+
+// Tells the player, for a few seconds, that progress cannot be saved right now.
+void DrawSaveNotice(engine::DrawList& list) {
+  engine::DrawCommand& c = list.Add();
+  c.kind = engine::DrawCommand::Kind::Text;
+  c.text = "Progress cannot be saved right now; the game keeps trying.";
+  c.fontSize = 18;
+  c.dest = {30.0f, 680.0f, 1220.0f, 24.0f};
+  c.color = {1.0f, 0.85f, 0.6f, 1.0f};
+}
+// How long the notice stays up.
+constexpr long kSaveNoticeFrames = 4 * 60;
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -75,6 +87,7 @@ int RunWindow(const Options& options) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   double accumulator = 0.0;
   long frames = 0;
+  long saveNoticeUntil = 0;
   long stepped = 0;  // fixed steps so far: a replay counts in these
   bool running = true;
   while (running) {
@@ -106,6 +119,8 @@ int RunWindow(const Options& options) {
       render.BuildTopOverlays(list);
     }
     if (!manager.LastError().empty()) DrawLoadError(list, manager.LastError());
+    if (setup.TakeSaveProblem()) saveNoticeUntil = frames + kSaveNoticeFrames;
+    if (frames < saveNoticeUntil) DrawSaveNotice(list);
     window->Backend().Draw(list);
     window->Present();
     ++frames;

@@ -1,4 +1,5 @@
-// Ray casts through the physics layer against b2World::RayCast on the same world, and the cost of
+// Ray casts through the physics layer against b2World::RayCast on a copy of the same world with
+// every shape in its broad phase, and the cost of
 // Controller2D.Move, on a platformer-like world: about 2,000 tiles with slopes and one-way
 // platforms, 300 characters and 100 trigger areas. Prints
 //   raycast layer/box2d ratio: R
@@ -101,6 +102,28 @@ class World {
     }
   }
 
+  // Box2D's own world as a direct user would build it: every shape of the scene, all in the broad
+  // phase (the physics layer keeps followers and trigger areas out of its own).
+  b2World& Reference() {
+    if (reference_ == nullptr) {
+      reference_ = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+      for (b2Body* b = physics().Box2D().GetBodyList(); b != nullptr; b = b->GetNext()) {
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        b2Body* copy = reference_->CreateBody(&def);
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+          b2FixtureDef fd;
+          fd.shape = f->GetShape();
+          fd.isSensor = f->IsSensor();
+          fd.userData = f->GetUserData();
+          copy->CreateFixture(&fd);
+        }
+      }
+    }
+    return *reference_;
+  }
   engine::Scene& scene() { return scene_; }
   engine::PhysicsWorld& physics() { return scene_.Module<engine::PhysicsWorld>(); }
   const std::vector<Ray>& rays() const { return rays_; }
@@ -148,6 +171,7 @@ class World {
   }
 
   engine::Scene scene_;
+  std::unique_ptr<b2World> reference_;
   std::vector<game::Controller2D*> characters_;
   std::vector<Ray> rays_;
   int tiles_ = 0;
@@ -193,7 +217,7 @@ BENCHMARK(BM_RaycastLayer);
 
 void BM_RaycastBox2D(benchmark::State& state) {
   World& w = TheWorld();
-  b2World& box2d = w.physics().Box2D();
+  b2World& box2d = w.Reference();
   std::size_t i = 0;
   for (auto _ : state) {
     const Ray& r = w.rays()[i++ % w.rays().size()];

@@ -1,5 +1,7 @@
 #include "engine/input/controller_mapping.h"
 
+#include "engine/input/control_bindings.h"
+
 namespace engine {
 
 namespace {
@@ -7,22 +9,27 @@ constexpr Key kControllerKeys[] = {Key::Left, Key::Right, Key::W, Key::S,      K
                                    Key::C,    Key::G,     Key::R, Key::T, Key::Escape, Key::Enter};
 }  // namespace
 
-Key KeyForControllerButton(SDL_GameControllerButton button) {
+PadButton PadForControllerButton(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::W;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::S;
-    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-    case SDL_CONTROLLER_BUTTON_X: return Key::F;
-    case SDL_CONTROLLER_BUTTON_B: return Key::C;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::G;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::R;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::T;
-    case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Enter;
-    default: return Key::Unknown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    default: return PadButton::Count;
   }
+}
+
+Key KeyForControllerButton(SDL_GameControllerButton button) {
+  const PadButton pad = PadForControllerButton(button);
+  return pad == PadButton::Count ? Key::Unknown : ControlBindings::Active().GameKeyForPad(pad);
 }
 
 std::span<const Key> ControllerKeys() { return kControllerKeys; }
@@ -59,20 +66,29 @@ void ControllerState::SetAxis(SDL_GameControllerAxis axis, float value) {
   }
 }
 
-bool ControllerState::Holds(Key key) const {
-  switch (key) {
-    case Key::Left: return Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stickX_ < 0;
-    case Key::Right: return Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stickX_ > 0;
+bool ControllerState::HoldsPad(PadButton pad) const {
+  switch (pad) {
+    case PadButton::Left: return Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stickX_ < 0;
+    case PadButton::Right: return Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stickX_ > 0;
     // The stick climbs or ducks only while pushed more up or down than sideways: running with the
     // stick tilted up must not hold W, whose release stops a jump in the air.
-    case Key::W: return Button(SDL_CONTROLLER_BUTTON_DPAD_UP) || (stickY_ < 0 && VerticalDominates());
-    case Key::S: return Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || (stickY_ > 0 && VerticalDominates());
-    case Key::T: return Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || leftTrigger_;
+    case PadButton::Up: return Button(SDL_CONTROLLER_BUTTON_DPAD_UP) || (stickY_ < 0 && VerticalDominates());
+    case PadButton::Down: return Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || (stickY_ > 0 && VerticalDominates());
+    case PadButton::LeftTrigger: return leftTrigger_;
     default: break;
   }
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-    const auto button = static_cast<SDL_GameControllerButton>(b);
-    if (buttons_[b] && KeyForControllerButton(button) == key) return true;
+    if (buttons_[b] && PadForControllerButton(static_cast<SDL_GameControllerButton>(b)) == pad) return true;
+  }
+  return false;
+}
+
+bool ControllerState::Holds(Key key) const {
+  if (key == Key::Unknown) return false;
+  const ControlBindings& controls = ControlBindings::Active();
+  for (std::size_t p = 0; p < static_cast<std::size_t>(PadButton::Count); ++p) {
+    const auto pad = static_cast<PadButton>(p);
+    if (controls.GameKeyForPad(pad) == key && HoldsPad(pad)) return true;
   }
   return false;
 }

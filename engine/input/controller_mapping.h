@@ -1,6 +1,8 @@
 #pragma once
-// How a game controller plays the game: its buttons and sticks hold the same keys as the keyboard,
-// so the game reads one source. Pure functions and state, testable without a device.
+// How a game controller plays the game: its buttons and sticks hold the same keys as the keyboard
+// (through the player's controls, engine/input/control_bindings.h), so the game reads one source;
+// menus also read the buttons themselves. Pure functions and state, testable without a device.
+// The defaults:
 //
 //   D-pad / left stick   Left, Right, W (up: climb), S (down)
 //   A  Space (jump)      X  F (shoot)       B  C (melee)      Y  G (grenade)
@@ -15,7 +17,9 @@
 
 namespace engine {
 
-// The key a controller button holds, or Key::Unknown for buttons the game does not use.
+// The game's name of an SDL controller button, or PadButton::Count for buttons it does not use.
+PadButton PadForControllerButton(SDL_GameControllerButton button);
+// The key a controller button holds under the active controls, or Key::Unknown.
 Key KeyForControllerButton(SDL_GameControllerButton button);
 
 // Every key a controller can hold.
@@ -41,6 +45,8 @@ class ControllerState final {
   void SetAxis(SDL_GameControllerAxis axis, float value);
   // True when some button or direction of this controller holds key.
   bool Holds(Key key) const;
+  // True when the button, or for the directions the stick, is held.
+  bool HoldsPad(PadButton pad) const;
   void Reset() { *this = ControllerState(); }
 
  private:

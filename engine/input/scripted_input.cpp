@@ -1,5 +1,7 @@
 #include "engine/input/scripted_input.h"
 
+#include "engine/input/control_bindings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -69,7 +71,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
         fail("missing button name after '" + std::string(action) + "'");
         continue;
       }
-      script.events_.push_back({frame, action == "press" ? Action::Press : Action::Release, Key::Unknown, std::string(name)});
+      script.events_.push_back({frame, action == "press" ? Action::Press : Action::Release, Key::Unknown, std::string(name), PadButton::Count});
       continue;
     }
     if (action != "down" && action != "up" && action != "tap") {
@@ -81,15 +83,16 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
       continue;
     }
     const Key key = KeyFromName(name);
-    if (key == Key::Unknown) {
+    const PadButton pad = key == Key::Unknown ? PadButtonFromName(name) : PadButton::Count;
+    if (key == Key::Unknown && pad == PadButton::Count) {
       fail("unknown key '" + std::string(name) + "'");
       continue;
     }
     if (action == "tap") {
-      script.events_.push_back({frame, Action::Down, key, {}});
-      script.events_.push_back({frame + 1, Action::Up, key, {}});
+      script.events_.push_back({frame, Action::Down, key, {}, pad});
+      script.events_.push_back({frame + 1, Action::Up, key, {}, pad});
     } else {
-      script.events_.push_back({frame, action == "down" ? Action::Down : Action::Up, key, {}});
+      script.events_.push_back({frame, action == "down" ? Action::Down : Action::Up, key, {}, pad});
     }
   }
   // Lines need not be in frame order; within a frame, file order decides.
@@ -114,8 +117,18 @@ void ScriptedInput::Apply(std::uint64_t frame, Input& input) const {
                              [](const Event& e, std::uint64_t f) { return e.frame < f; });
   for (; it != events_.end() && it->frame == frame; ++it) {
     switch (it->action) {
-      case Action::Down: input.SetKey(it->key, true); break;
-      case Action::Up: input.SetKey(it->key, false); break;
+      case Action::Down:
+      case Action::Up: {
+        const bool down = it->action == Action::Down;
+        if (it->pad != PadButton::Count) {
+          input.SetPad(it->pad, down);
+          input.SetKey(ControlBindings::Active().GameKeyForPad(it->pad), down);
+        } else {
+          if (down) input.NotePhysicalKeyDown(it->key);
+          input.SetKey(it->key, down);
+        }
+        break;
+      }
       case Action::Press: input.PushButton({it->button, true}); break;
       case Action::Release: input.PushButton({it->button, false}); break;
     }

@@ -6,6 +6,8 @@
 //   <frame> <action> <name>      frame 1 = the first stepped frame
 //   120 down Right               down / up: a key by its name (engine/input/input.h KeyName)
 //   130 tap Space                tap: down this frame, up the next
+//   140 tap PadA                 a controller button (engine/input/input.h PadButtonName); it
+//                                holds the game's key the controls give it, as a real pad does
 //   200 press Canvas/Pad/Jump    press / release: a screen button by object name or path
 //   # comments, blank lines and trailing "  # ..." are ignored
 //
@@ -26,8 +28,9 @@ class ScriptedInput final {
   struct Event {
     std::uint64_t frame = 0;
     Action action = Action::Down;
-    Key key = Key::Unknown;  // Down and Up
-    std::string button;      // Press and Release
+    Key key = Key::Unknown;            // Down and Up of a key
+    std::string button;                // Press and Release
+    PadButton pad = PadButton::Count;  // Down and Up of a controller button
   };
 
   ScriptedInput() = default;

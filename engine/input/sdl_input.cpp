@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/input/control_bindings.h"
 
 namespace engine {
 
@@ -103,9 +104,20 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
 bool SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
   // Auto-repeat is not a new press.
   if (key.repeat != 0) return true;
-  const Key k = KeyFromScancode(key.keysym.scancode);
-  if (k == Key::Unknown) return false;
-  Hold(k, kKeyboardBit, key.type == SDL_KEYDOWN);
+  const Key pressed = KeyFromScancode(key.keysym.scancode);
+  if (pressed == Key::Unknown) return false;
+  if (key.type == SDL_KEYDOWN) input_.NotePhysicalKeyDown(pressed);
+  // The player's controls decide which of the game's keys this is. The release goes to the key
+  // the press went to, even if the controls changed in between.
+  Key& holds = keyboardHolds_[static_cast<std::size_t>(pressed)];
+  if (key.type == SDL_KEYDOWN) {
+    if (holds != Key::Unknown) Hold(holds, kKeyboardBit, false);
+    holds = ControlBindings::Active().GameKeyForKey(pressed);
+    if (holds != Key::Unknown) Hold(holds, kKeyboardBit, true);
+  } else if (holds != Key::Unknown) {
+    Hold(holds, kKeyboardBit, false);
+    holds = Key::Unknown;
+  }
   return true;
 }
 
@@ -215,6 +227,12 @@ void SdlInput::Hold(Key key, std::uint8_t bit, bool held) {
 void SdlInput::SyncController(int slot) {
   const std::uint8_t bit = static_cast<std::uint8_t>(kKeyboardBit << (slot + 1));
   const ControllerState& state = controllers_[slot].state;
+  for (std::size_t p = 0; p < padHolders_.size(); ++p) {
+    const auto pad = static_cast<PadButton>(p);
+    std::uint8_t& mask = padHolders_[p];
+    mask = state.HoldsPad(pad) ? (mask | bit) : (mask & ~bit);
+    input_.SetPad(pad, mask != 0);
+  }
   for (Key key : ControllerKeys()) {
     const bool held = state.Holds(key);
     const bool was = (holders_[static_cast<std::size_t>(key)] & bit) != 0;
@@ -225,6 +243,8 @@ void SdlInput::SyncController(int slot) {
 void SdlInput::ReleaseAll() {
   for (Controller& c : controllers_) c.state.Reset();
   holders_.fill(0);
+  padHolders_.fill(0);
+  keyboardHolds_.fill(Key::Unknown);
   input_.ReleaseAll();
   if (mouseDown_) input_.PushPointer({PointerEvent::Kind::Up, 0, mousePosition_});
   mouseDown_ = false;

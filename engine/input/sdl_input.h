@@ -72,6 +72,10 @@ class SdlInput final {
   Input& input_;
   PointerMapping toLogical_;
   std::array<std::uint8_t, kKeyCount> holders_{};
+  // Controller bits per pad button, as holders_ keeps them per key.
+  std::array<std::uint8_t, static_cast<std::size_t>(PadButton::Count)> padHolders_{};
+  // The game's key each keyboard key is holding down (Unknown when up).
+  std::array<Key, kKeyCount> keyboardHolds_{};
   std::array<Controller, kMaxControllers> controllers_{};
   std::array<SDL_FingerID, kMaxFingers> fingers_{};
   std::array<bool, kMaxFingers> fingerActive_{};

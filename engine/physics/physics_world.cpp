@@ -163,6 +163,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   def.linearVelocity = {rb.velocity.x, rb.velocity.y};
   def.angularVelocity = rb.angularVelocity * kDegToRad;
   def.gravityScale = rb.gravityScale;
+  if (rb.bodyType == RigidbodyType2D::Dynamic) NoteDynamicBody();
   rb.body_ = world_->CreateBody(&def);
   rb.appliedType_ = rb.bodyType;
   rb.appliedGravityScale_ = rb.gravityScale;
@@ -219,6 +220,7 @@ void PhysicsWorld::ApplyBodySettings() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (rb->bodyType != rb->appliedType_) {
+      if (rb->bodyType == RigidbodyType2D::Dynamic) NoteDynamicBody();
       b->SetType(ToBox2D(rb->bodyType));
       rb->appliedType_ = rb->bodyType;
       RecomputeMass(*rb);

@@ -18,6 +18,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_module.h"
 #include "engine/core/transform.h"
+#include "engine/physics/bounds.h"
 #include "engine/physics/raycast_hit_2d.h"
 
 class b2Body;
@@ -28,6 +29,7 @@ struct b2Vec2;
 namespace engine {
 
 class Collider;
+struct ColliderShape;
 class GameObject;
 class QueryTrees;
 class Rigidbody2D;
@@ -66,6 +68,11 @@ class PhysicsWorld final : public SceneModule {
   // The first collider along the ray (direction need not be unit length), or a record without a
   // collider. A ray that starts inside a collider hits it at distance 0, normal = -direction.
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+  // Gathers the shapes on mask's layers near area once, for a burst of short rays cast from inside
+  // it (the ray fans of one character's move): each later Raycast on the same mask that stays
+  // inside area tests just those shapes, with the same result as a walk of the query trees. The
+  // list lapses by itself as soon as anything moves or changes.
+  void PrepareRays(const Bounds& area, LayerMask mask);
   // Every collider along the ray, nearest first (ties in creation order), one record per
   // collider; returns how many were written to results.
   int RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::span<RaycastHit2D> results);
@@ -90,7 +97,9 @@ class PhysicsWorld final : public SceneModule {
   int StepCount() const { return stepCount_; }
   // Shapes of static level geometry (tile maps) in the world.
   int StaticShapeCount() const;
-  // The Box2D world that holds every shape (for benchmarks and tools).
+  // The Box2D world (for benchmarks and tools). Every shape has a fixture there, but the bodies of
+  // trigger areas without a rigid body, and of other colliders without one until the first dynamic
+  // body arrives, are disabled: they are in no broad phase and found by no b2World query.
   b2World& Box2D() { return *world_; }
 
   // Called by colliders, rigid bodies and joints; not for game code.
@@ -150,6 +159,10 @@ class PhysicsWorld final : public SceneModule {
   void RecomputeMass(Rigidbody2D& rb);
   void SyncObjectTree(GameObject& object);
   void PollShapesAndLayers();
+  // Whether the collider's fixtures must be in Box2D's broad phase (see NoteDynamicBody).
+  bool NeedsBroadPhase(const Collider& c) const;
+  // Called when a dynamic rigid body enters the world (or a body turns dynamic).
+  void NoteDynamicBody();
 
   // Stepping (physics_world.cpp).
   void StepOnce();
@@ -190,6 +203,8 @@ class PhysicsWorld final : public SceneModule {
   int stepCount_ = 0;
   std::uint64_t seenChanges_ = ~0ull;
   std::array<LayerMask, 32> layerCollides_;
+  // A dynamic body has been in the world: solid followers are in Box2D's broad phase since.
+  bool dynamicBodiesSeen_ = false;
 
   std::vector<Collider*> colliders_;  // every registered collider
   std::vector<Collider*> moving_;     // registered colliders that follow their transform
@@ -203,6 +218,24 @@ class PhysicsWorld final : public SceneModule {
   std::vector<Pair> found_;  // scratch of the current step
   std::vector<Report> reports_;
   bool dispatching_ = false;
+
+  // The shapes PrepareRays gathered, tree by tree in the order Raycast walks the trees.
+  struct NearShape {
+    const ColliderShape* shape = nullptr;
+    float minX, minY, maxX, maxY;  // its box when gathered
+    bool checkLayer = false;       // from a tree of objects that may change layer
+    bool lastOfTree = false;
+  };
+  struct NearShapes {
+    bool valid = false;
+    LayerMask mask = 0;
+    Bounds area;
+    std::uint64_t changes = 0;
+    std::uint64_t epoch = 0;
+    std::vector<NearShape> shapes;
+  };
+  NearShapes near_;
+  std::uint64_t shapesEpoch_ = 0;  // grows whenever a shape is built, destroyed or re-filed
 
   std::uint32_t queryStamp_ = 0;
   std::vector<RaycastHit2D> hitScratch_;

@@ -63,7 +63,9 @@ struct FirstHit {
   bool checkLayer = true;
 
   float RayCastCallback(const b2RayCastInput& input, int proxyId) {
-    const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+    return Visit(QueryTrees::ShapeOf(*tree, proxyId), input);
+  }
+  float Visit(const ColliderShape& s, const b2RayCastInput& input) {
     if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
     b2RayCastOutput out;
     if (s.shape->RayCast(&out, input, *s.xf, 0)) {
@@ -144,6 +146,41 @@ void PhysicsWorld::QueryOverlaps(const b2AABB& box, LayerMask mask, Query& query
   });
 }
 
+void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
+  EnsureSynced();
+  near_.valid = true;
+  near_.mask = mask;
+  near_.area = area;
+  near_.changes = Transform::ChangeCount();
+  near_.epoch = shapesEpoch_;
+  near_.shapes.clear();
+  b2AABB box;
+  box.lowerBound = {area.min.x, area.min.y};
+  box.upperBound = {area.max.x, area.max.y};
+  struct Gather {
+    std::vector<NearShape>* out;
+    const b2DynamicTree* tree;
+    bool checkLayer;
+    bool QueryCallback(int proxyId) {
+      const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
+      b2AABB b;
+      s.shape->ComputeAABB(&b, *s.xf, 0);
+      out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false});
+      return true;
+    }
+  };
+  ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
+    for (bool fixed : {true, false}) {
+      if (trees_->Count(layer, fixed) == 0) continue;
+      Gather g{&near_.shapes, &trees_->Tree(layer, fixed), !fixed};
+      const std::size_t before = near_.shapes.size();
+      g.tree->Query(&g, box);
+      if (near_.shapes.size() > before) near_.shapes.back().lastOfTree = true;
+    }
+    return true;
+  });
+}
+
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
   EnsureSynced();
   Ray ray;
@@ -156,6 +193,35 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     return hit;
   }
   FirstHit cast{&ray, mask, nullptr, {}, 1.0f, false, true};
+  const b2Vec2 p1 = ray.input.p1;
+  const b2Vec2 p2 = ray.input.p2;
+  if (near_.valid && near_.mask == mask && near_.changes == Transform::ChangeCount() && near_.epoch == shapesEpoch_ &&
+      near_.area.Contains({std::min(p1.x, p2.x), std::min(p1.y, p2.y)}) &&
+      near_.area.Contains({std::max(p1.x, p2.x), std::max(p1.y, p2.y)})) {
+    // Every shape the tree walks would test overlaps the area, so it is on the list: testing the
+    // list in the trees' order, with the trees' rules for shortening the ray, finds the same hit.
+    bool treeDone = false;
+    for (const NearShape& n : near_.shapes) {
+      if (!treeDone) {
+        // The part of the ray still in play, against the shape's box.
+        const b2Vec2 end = p1 + cast.best * (p2 - p1);
+        constexpr float kMargin = 1e-4f;
+        const bool touches = std::min(p1.x, end.x) <= n.maxX + kMargin && std::max(p1.x, end.x) >= n.minX - kMargin &&
+                             std::min(p1.y, end.y) <= n.maxY + kMargin && std::max(p1.y, end.y) >= n.minY - kMargin;
+        if (touches) {
+          cast.tree = nullptr;
+          cast.checkLayer = n.checkLayer;
+          ray.input.maxFraction = cast.best;
+          const float value = cast.Visit(*n.shape, ray.input);
+          if (cast.inside) return cast.hit;
+          // A hit at the very start ends the walk of that tree.
+          if (value == 0.0f) treeDone = true;
+        }
+      }
+      if (n.lastOfTree) treeDone = false;
+    }
+    return cast.hit;
+  }
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
       if (trees_->Count(layer, fixed) == 0) continue;

@@ -28,8 +28,15 @@ int TreeLayerOf(const Collider& c) {
   const int layer = c.layer();
   return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
 }
-// Unity-like surface defaults for rigid bodies that touch the collider.
+// Surface of every collider, as felt by the rigid bodies that touch it (thrown objects, debris):
+// friction 0.4 (two such surfaces still mix to 0.4) holds a body still on slopes up to about 22
+// degrees, lets it slide down steeper ones and brings a sliding body to rest soon on flat ground;
+// restitution 0 means nothing bounces off the ground or walls: a falling body lands and stays.
+// Density 1 only places the centre of mass and the turning inertia: RecomputeMass scales them to the
+// body's `mass`. Controller2D moves feel none of this.
 constexpr float kFriction = 0.4f;
+constexpr float kRestitution = 0.0f;
+constexpr float kDensity = 1.0f;
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -57,10 +64,28 @@ void PhysicsWorld::AttachToOwnBody(Collider& c) {
   def.type = c.IsStaticGeometry() ? b2_staticBody : b2_kinematicBody;
   def.position = {p.x, p.y};
   def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  def.enabled = NeedsBroadPhase(c);
   c.ownBody_ = world_->CreateBody(&def);
   if (!c.IsStaticGeometry()) {
     c.movingIndex_ = static_cast<int>(moving_.size());
     moving_.push_back(&c);
+  }
+}
+
+bool PhysicsWorld::NeedsBroadPhase(const Collider& c) const {
+  // Box2D only ever makes contacts between a dynamic body and something solid: a follower meets
+  // nothing there while the world holds no dynamic body, and a trigger area never does (our own
+  // overlap tests report it). Out of the broad phase, their shapes still answer our queries.
+  return c.IsStaticGeometry() || (dynamicBodiesSeen_ && !c.isTrigger);
+}
+
+void PhysicsWorld::NoteDynamicBody() {
+  if (dynamicBodiesSeen_) return;
+  // From now on solid followers must block rigid bodies; they stay in the broad phase for good,
+  // so a grenade that comes and goes does not move thousands of proxies in and out.
+  dynamicBodiesSeen_ = true;
+  for (Collider* c : moving_) {
+    if (NeedsBroadPhase(*c) && !c->ownBody_->IsEnabled()) c->ownBody_->SetEnabled(true);
   }
 }
 
@@ -111,6 +136,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 }
 
 void PhysicsWorld::BuildShapes(Collider& c) {
+  ++shapesEpoch_;
   Sink& sink = *sink_;
   sink.Clear();
   const Vec3 s = c.transform().LossyScale();
@@ -122,6 +148,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   c.moved_ = true;
   b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
   const bool fixed = c.IsStaticGeometry();
+  // isTrigger may have changed; set before the fixtures exist, so no proxy is made in vain.
+  if (body == c.ownBody_ && body->IsEnabled() != NeedsBroadPhase(c)) body->SetEnabled(NeedsBroadPhase(c));
   c.shapes_.clear();
   // Proxies point into shapes_, so it must not grow once they exist.
   c.shapes_.reserve(sink.Count());
@@ -129,8 +157,9 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     b2FixtureDef def;
     def.shape = &sink.At(i).Shape();
     def.isSensor = c.isTrigger;
-    def.density = 1.0f;
+    def.density = kDensity;
     def.friction = kFriction;
+    def.restitution = kRestitution;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     ColliderShape& shape = c.shapes_.emplace_back();
     shape.collider = &c;
@@ -145,6 +174,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
 }
 
 void PhysicsWorld::DestroyShapes(Collider& c) {
+  ++shapesEpoch_;
   const bool fixed = c.IsStaticGeometry();
   for (ColliderShape& shape : c.shapes_) {
     trees_->Remove(shape, c.treeLayer_, fixed);
@@ -235,6 +265,7 @@ void PhysicsWorld::PollShapesAndLayers() {
     const int layer = TreeLayerOf(c);
     if (layer == c.treeLayer_) continue;
     const bool fixed = c.IsStaticGeometry();
+    ++shapesEpoch_;
     for (ColliderShape& shape : c.shapes_) {
       trees_->Remove(shape, c.treeLayer_, fixed);
       b2AABB aabb;

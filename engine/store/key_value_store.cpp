@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -19,8 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough to ride out another process's commit, short enough not to look like a hang at start.
-constexpr int kBusyTimeoutMs = 2000;
+// How long one statement waits for another process's lock. A second copy of the game holds it for
+// a commit (milliseconds); a write that still cannot get it stays pending and is retried, so this
+// only bounds how long one frame can stall.
+constexpr int kBusyTimeoutMs = 5000;
+// Two copies of the game creating the same new store at once can find it mid-creation, where
+// SQLite reports the lock at once instead of waiting; opening tries again this many times, a
+// little later each time, before giving up on the file.
+constexpr int kOpenAttempts = 20;
+constexpr auto kOpenRetryStep = std::chrono::milliseconds(10);
 // Moved-aside copies are numbered from 1; past this many something else is wrong with the folder.
 constexpr int kMaxMovedAside = 1000;
 
@@ -45,7 +54,8 @@ struct Finalizer {
 // What one attempt at opening a file found.
 enum class Verdict {
   Good,      // a progress store, ready to use
-  Bad,       // not a database, damaged, unreadable or someone else's: move it aside
+  Bad,       // a regular file that is not a database, or a damaged one: move it aside
+  Foreign,   // a database of something else, or not a file at all: never touch it
   Unusable,  // maybe fine but cannot be used now (locked, read-only, folder not writable): leave it
 };
 
@@ -53,6 +63,7 @@ struct Attempt {
   Verdict verdict = Verdict::Unusable;
   Db db;
   std::string reason;
+  bool busy = false;  // another process held a lock: worth trying again
 };
 
 struct Outcome {
@@ -95,7 +106,13 @@ Attempt Judge(Attempt attempt, Verdict verdict, std::string reason) {
   return attempt;
 }
 
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 Attempt Judge(Attempt attempt, const Outcome& outcome) {
+  attempt.busy = IsBusy(outcome.rc);
   return Judge(std::move(attempt), IsDamage(outcome.rc) ? Verdict::Bad : Verdict::Unusable,
                outcome.message);
 }
@@ -105,16 +122,21 @@ Attempt Judge(Attempt attempt, const Outcome& outcome) {
 Attempt TryOpenFile(const std::string& path) {
   Attempt attempt;
   std::error_code error;
-  const bool existed = fs::exists(path, error);
+  // Only a regular file (or nothing yet) can be a store; a folder or a device is a wrong path.
+  const fs::file_status status = fs::status(path, error);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    return Judge(std::move(attempt), Verdict::Foreign,
+                 fs::is_directory(status) ? "it is a folder, not a file" : "it is not a regular file");
+  }
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   attempt.db.reset(raw);
   if (rc != SQLITE_OK) {
     std::string reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    // A file that is there but cannot be opened at all is unreadable; a missing one that cannot be
-    // created means the folder is the problem.
-    return Judge(std::move(attempt), existed ? Verdict::Bad : Verdict::Unusable, reason);
+    // A file that cannot be opened (permissions) or created (the folder) may be fine later.
+    attempt.busy = IsBusy(rc);
+    return Judge(std::move(attempt), Verdict::Unusable, reason);
   }
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   if (sqlite3_db_readonly(raw, "main") == 1) {
@@ -127,30 +149,29 @@ Attempt TryOpenFile(const std::string& path) {
     return Judge(std::move(attempt), Verdict::Bad, "quick_check: " + check.firstValue);
   }
 
-  Outcome ours =
-      Run(raw, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'progress'");
-  if (ours.rc != SQLITE_OK) return Judge(std::move(attempt), ours);
-  if (ours.firstValue == "1") {
+  // One statement, so both counts come from the same moment: a second copy of the game may be
+  // creating the table right now.
+  Outcome tables = Run(raw,
+                       "SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = "
+                       "'progress') || ' ' || (SELECT count(*) FROM sqlite_schema)");
+  if (tables.rc != SQLITE_OK) return Judge(std::move(attempt), tables);
+  if (tables.firstValue.starts_with("1 ")) {
     // Our statements must compile against the table as it is (columns, unique key).
     for (const char* sql : {kGetSql, kSetSql, kDeleteAllSql}) {
       sqlite3_stmt* probe = nullptr;
       const int prepared = sqlite3_prepare_v2(raw, sql, -1, &probe, nullptr);
       sqlite3_finalize(probe);
       if (prepared == SQLITE_ERROR) {
-        return Judge(std::move(attempt), Verdict::Bad,
-                     std::string("wrong schema: ") + sqlite3_errmsg(raw));
+        return Judge(std::move(attempt), Verdict::Foreign,
+                     std::string("a progress table of another shape: ") + sqlite3_errmsg(raw));
       }
       if (prepared != SQLITE_OK) {
         return Judge(std::move(attempt), Outcome{prepared, sqlite3_errmsg(raw), {}});
       }
     }
-  } else {
-    Outcome others = Run(raw, "SELECT count(*) FROM sqlite_schema");
-    if (others.rc != SQLITE_OK) return Judge(std::move(attempt), others);
-    if (others.firstValue != "0") {
-      return Judge(std::move(attempt), Verdict::Bad,
-                   "a database of something else, with no progress table");
-    }
+  } else if (tables.firstValue != "0 0") {
+    return Judge(std::move(attempt), Verdict::Foreign,
+                 "a database of something else, with no progress table");
   }
 
   // WAL with FULL sync: each commit is synced to the log before SetInt returns.
@@ -253,7 +274,18 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenTemporary() {
   return std::make_unique<KeyValueStore>(PassKey{}, ":memory:", OpenInMemory().release(), true);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
+// Tries the file again while another process holds it mid-creation.
+Attempt TryOpenFilePatiently(const std::string& path) {
+  Attempt attempt = TryOpenFile(path);
+  for (int i = 1; i < kOpenAttempts && attempt.verdict == Verdict::Unusable && attempt.busy; ++i) {
+    attempt.db.reset();
+    std::this_thread::sleep_for(kOpenRetryStep * i);
+    attempt = TryOpenFile(path);
+  }
+  return attempt;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std::string* refusal) {
   const std::string keptInMemory =
       "; progress is kept in memory for this run and will not be saved";
   std::error_code error;
@@ -261,7 +293,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   // A failure here shows up, with a better message, when the file is opened.
   if (!folder.empty()) fs::create_directories(folder, error);
 
-  Attempt attempt = TryOpenFile(path);
+  Attempt attempt = TryOpenFilePatiently(path);
+  if (attempt.verdict == Verdict::Foreign) {
+    const std::string why = path + " cannot be a progress store: " + attempt.reason;
+    LogError("store: " + why);
+    if (refusal != nullptr) *refusal = why;
+    return nullptr;
+  }
   if (attempt.verdict == Verdict::Bad) {
     std::string why;
     const std::string movedTo = MoveAside(path, why);
@@ -272,7 +310,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     }
     LogWarning("store: " + path + " is not a usable store (" + attempt.reason + "); moved it to " +
                movedTo + " and started a fresh store");
-    attempt = TryOpenFile(path);
+    attempt = TryOpenFilePatiently(path);
   }
   if (attempt.verdict != Verdict::Good) {
     LogError("store: cannot use " + path + " (" + attempt.reason + ")" + keptInMemory);
@@ -287,9 +325,18 @@ KeyValueStore::KeyValueStore(PassKey, std::string path, sqlite3* db, bool inMemo
   get_ = Prepare(kGetSql);
   set_ = Prepare(kSetSql);
   deleteAll_ = Prepare(kDeleteAllSql);
+  // The write lock is taken when the transaction begins, where the busy wait applies; a plain
+  // statement would take it halfway and fail at once when another process wrote in between.
+  begin_ = Prepare("BEGIN IMMEDIATE");
+  commit_ = Prepare("COMMIT");
+  rollback_ = Prepare("ROLLBACK");
 }
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  if (Flush()) return;
+  LogError("store: " + path_ + ": " + std::to_string(PendingCount()) +
+           " saved values could not be written before closing; they are lost");
+}
 
 KeyValueStore::Statement KeyValueStore::Prepare(const char* sql) {
   sqlite3_stmt* raw = nullptr;
@@ -301,9 +348,15 @@ KeyValueStore::Statement KeyValueStore::Prepare(const char* sql) {
   return Statement(raw);
 }
 
+const int* KeyValueStore::PendingValue(std::string_view key) const {
+  auto at = pending_.find(key);
+  return at != pending_.end() ? &at->second : nullptr;
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  if (const int* value = PendingValue(key)) return *value;
   sqlite3_stmt* statement = get_.get();
-  if (statement == nullptr) return defaultValue;
+  if (statement == nullptr || clearPending_) return defaultValue;
   BindKey(statement, key);
   int value = defaultValue;
   const int rc = sqlite3_step(statement);
@@ -323,32 +376,81 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
+  if (PendingValue(key) != nullptr) return true;
   sqlite3_stmt* statement = get_.get();
-  if (statement == nullptr) return false;
+  if (statement == nullptr || clearPending_) return false;
   BindKey(statement, key);
   const bool found = sqlite3_step(statement) == SQLITE_ROW;
   Rewind(statement);
   return found;
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) {
-  sqlite3_stmt* statement = set_.get();
-  if (statement == nullptr) return;
-  BindKey(statement, key);
-  sqlite3_bind_int64(statement, 2, value);
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    LogError("store: cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(db_.get()));
-  }
-  Rewind(statement);
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+  auto at = pending_.find(key);
+  if (at != pending_.end()) at->second = value;
+  else pending_.emplace(std::string(key), value);
+  return Flush();
 }
 
-void KeyValueStore::DeleteAll() {
-  sqlite3_stmt* statement = deleteAll_.get();
-  if (statement == nullptr) return;
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    LogError("store: cannot delete all keys: " + std::string(sqlite3_errmsg(db_.get())));
+bool KeyValueStore::DeleteAll() {
+  pending_.clear();
+  clearPending_ = true;
+  return Flush();
+}
+
+int KeyValueStore::WritePending() {
+  sqlite3* db = db_.get();
+  auto step = [&](sqlite3_stmt* statement) {
+    const int rc = statement != nullptr ? sqlite3_step(statement) : SQLITE_MISUSE;
+    if (statement != nullptr) sqlite3_reset(statement);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+  };
+  int rc = step(begin_.get());
+  if (rc == SQLITE_DONE && clearPending_) rc = step(deleteAll_.get());
+  for (auto it = pending_.begin(); rc == SQLITE_DONE && it != pending_.end(); ++it) {
+    sqlite3_stmt* statement = set_.get();
+    if (statement == nullptr) {
+      rc = SQLITE_MISUSE;
+      break;
+    }
+    BindKey(statement, it->first);
+    sqlite3_bind_int64(statement, 2, it->second);
+    rc = sqlite3_step(statement);
+    Rewind(statement);
   }
-  Rewind(statement);
+  if (rc == SQLITE_DONE) rc = step(commit_.get());
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  // Keep the message before the rollback replaces it.
+  const int failed = rc;
+  if (sqlite3_get_autocommit(db) == 0) step(rollback_.get());
+  return failed;
+}
+
+bool KeyValueStore::Flush() {
+  if (pending_.empty() && !clearPending_) return true;
+  if (db_ == nullptr) return false;
+  const int rc = WritePending();
+  if (rc == SQLITE_OK) {
+    pending_.clear();
+    clearPending_ = false;
+    if (failing_) Log("store: " + path_ + ": saving works again; everything pending is saved");
+    failing_ = false;
+    return true;
+  }
+  if (!failing_) {
+    failing_ = true;
+    const std::string message = std::string("cannot save progress right now (") + sqlite3_errstr(rc) +
+                                "); it is kept and saving is tried again";
+    LogError("store: " + path_ + ": " + message);
+    if (problemHandler_) problemHandler_(message);
+  }
+  return false;
+}
+
+bool KeyValueStore::LimitPages(long pages) {
+  if (db_ == nullptr) return false;
+  const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+  return Run(db_.get(), sql.c_str()).rc == SQLITE_OK;
 }
 
 }  // namespace engine

@@ -1,7 +1,13 @@
 #pragma once
 // The player's progress: 32-bit signed integers under string keys, kept in one SQLite file.
-// Every SetInt is its own committed, synced transaction, so a write that returned survives a crash.
+// Every SetInt is its own committed, synced transaction, so a write that returned true survives a
+// crash. A write that cannot reach the disk (a full disk, a lock held too long) is never dropped:
+// it stays pending in memory, reads see it, and it is written again at the next write, at Flush()
+// (the program flushes at every scene change) and when the store closes.
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,10 +21,12 @@ class KeyValueStore final {
   struct PassKey {};
 
  public:
-  // Opens the store at path, creating it and its folders when missing. Never fails: a bad file is
-  // moved aside and replaced by a fresh store, and when no file can be used at all the store lives
-  // in memory for this run (InMemory() is then true). Every such case is logged.
-  static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+  // Opens the store at path, creating it and its folders when missing. A regular file that SQLite
+  // finds is not a database, or a damaged one, is moved aside and replaced by a fresh store; when
+  // the file cannot be used right now (read-only, folder not writable) the store lives in memory for
+  // this run (InMemory() is then true). Every such case is logged. A path that must not be touched
+  // (a folder, a device, another program's database) gives nullptr and the reason in refusal.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* refusal = nullptr);
 
   // A store that lives in memory only (headless runs that were given no file).
   static std::unique_ptr<KeyValueStore> OpenTemporary();
@@ -31,12 +39,24 @@ class KeyValueStore final {
 
   // The value stored under key, or defaultValue when there is none (or it cannot be read).
   int GetInt(std::string_view key, int defaultValue) const;
-  // Stores value under key; durable on disk when this returns (unless InMemory()).
-  void SetInt(std::string_view key, int value);
+  // Stores value under key. True when it is durable on disk (or the store is InMemory()); false
+  // when it could not be written now and stays pending (see the top of this file).
+  bool SetInt(std::string_view key, int value);
   // True when a value is stored under key.
   bool HasKey(std::string_view key) const;
-  // Removes every key.
-  void DeleteAll();
+  // Removes every key (pending like a write when the disk refuses it).
+  bool DeleteAll();
+  // Writes what is pending; true when nothing is pending any more.
+  bool Flush();
+  // Values (and a DeleteAll) written by the game that have not reached the disk yet.
+  std::size_t PendingCount() const { return pending_.size() + (clearPending_ ? 1 : 0); }
+  // Called once each time saving starts to fail (after having worked): the program tells the
+  // player. The message says what happened.
+  void SetProblemHandler(std::function<void(const std::string& message)> handler) {
+    problemHandler_ = std::move(handler);
+  }
+  // Caps the file at this many pages, as a full disk would (tests); false when SQLite refused.
+  bool LimitPages(long pages);
 
   // The file this store was opened for (also when it fell back to memory).
   std::string Path() const { return path_; }
@@ -53,6 +73,10 @@ class KeyValueStore final {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
   Statement Prepare(const char* sql);
+  // One transaction that writes every pending value; the SQLite result code.
+  int WritePending();
+  // Reads the disk only for keys that nothing pending answers.
+  const int* PendingValue(std::string_view key) const;
 
   std::string path_;
   bool inMemory_;
@@ -61,6 +85,14 @@ class KeyValueStore final {
   Statement get_;
   Statement set_;
   Statement deleteAll_;
+  Statement begin_;
+  Statement commit_;
+  Statement rollback_;
+  // Writes the game made that are not on disk yet; clearPending_ when a DeleteAll comes first.
+  std::map<std::string, int, std::less<>> pending_;
+  bool clearPending_ = false;
+  bool failing_ = false;
+  std::function<void(const std::string&)> problemHandler_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/screen_rect.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_focus_scope.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -31,7 +32,9 @@ UiModule::UiModule(Scene& scene) : scene_(scene) {
 
 void UiModule::BeforeFrame(Scene& /*scene*/, float /*dt*/) {
   Layout();
-  HandleInput(input_ != nullptr ? *input_ : Input::Current());
+  Input& input = input_ != nullptr ? *input_ : Input::Current();
+  HandleInput(input);
+  UpdateFocus(input);
 }
 
 void UiModule::EnsureOrder() {
@@ -67,6 +70,7 @@ void UiModule::Collect(GameObject& object, int rectParent) {
     if (auto* i = dynamic_cast<UiImage*>(element); i != nullptr && e.image == nullptr) e.image = i;
     if (auto* t = dynamic_cast<UiText*>(element); t != nullptr && e.text == nullptr) e.text = t;
     if (auto* b = dynamic_cast<UiButton*>(element); b != nullptr && e.button == nullptr) e.button = b;
+    if (auto* f = dynamic_cast<UiFocusScope*>(element); f != nullptr && e.scope == nullptr) e.scope = f;
   }
   if (any) {
     e.object = object.Ref();
@@ -119,6 +123,7 @@ void UiModule::BuildDrawList(DrawList& list) {
   for (Entry& e : entries_) {
     if (Shown(e)) Draw(e, list);
   }
+  DrawFocus(list);
 }
 
 void UiModule::Draw(Entry& e, DrawList& list) {

@@ -22,6 +22,7 @@ class Input;
 class ScreenRect;
 class UiButton;
 class UiImage;
+class UiFocusScope;
 class UiText;
 struct ButtonEvent;
 struct PointerEvent;
@@ -35,7 +36,17 @@ class UiModule final : public SceneModule {
   void BeforeFrame(Scene& scene, float dt) override;
 
   // Reads events from input instead of Input::Current() (tests); nullptr goes back to it.
-  void SetInput(const Input* input) { input_ = input; }
+  void SetInput(Input* input) { input_ = input; }
+
+  // The button with the keyboard and controller focus, or nullptr (ui_module_focus.cpp).
+  UiButton* Focused() const;
+  // Whether the focus is drawn: from the first menu key until a pointer press.
+  bool FocusShown() const { return focusShown_; }
+  // Moves the focus to a button of the topmost scope (tests, game code opening a panel).
+  void Focus(UiButton& button);
+  // Keeps the keys away from the focus while a screen reads them itself (the controls screen
+  // waiting for the key to bind).
+  void PauseNavigation(bool paused) { navigationPaused_ = paused; }
 
   // Places every widget from its anchors, parents first.
   void Layout();
@@ -62,6 +73,7 @@ class UiModule final : public SceneModule {
     UiImage* image = nullptr;
     UiText* text = nullptr;
     UiButton* button = nullptr;
+    UiFocusScope* scope = nullptr;
     int rectParent = -1;  // index of the nearest ancestor entry with a ScreenRect
     UiRect area;          // where it was laid out
   };
@@ -80,7 +92,7 @@ class UiModule final : public SceneModule {
   void Draw(Entry& e, DrawList& list);
 
   // ui_module_input.cpp
-  void HandleInput(const Input& input);
+  void HandleInput(Input& input);
   void HandlePointer(const PointerEvent& e);
   void HandleScriptButton(const ButtonEvent& e);
   UiButton* FindButton(const ButtonEvent& e);
@@ -89,8 +101,19 @@ class UiModule final : public SceneModule {
   void BeginHold(int pointerId, UiButton& button);
   void EndHold(int index);
 
+  // ui_module_focus.cpp
+  void UpdateFocus(Input& input);
+  UiFocusScope* TopScope() const;
+  bool Focusable(const Entry& e, const UiFocusScope& scope) const;
+  const Entry* EntryOf(const GameObject* object) const;
+  const Entry* Nearest(const Entry& from, Vec2 direction, const UiFocusScope& scope) const;
+  void DrawFocus(DrawList& list);
+
   Scene& scene_;
-  const Input* input_ = nullptr;
+  Input* input_ = nullptr;
+  ObjectRef focus_;
+  bool focusShown_ = true;
+  bool navigationPaused_ = false;
   std::vector<Entry> entries_;
   std::vector<Hold> holds_;
   std::uint64_t epoch_ = 0;

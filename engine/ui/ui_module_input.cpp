@@ -9,7 +9,7 @@
 
 namespace engine {
 
-void UiModule::HandleInput(const Input& input) {
+void UiModule::HandleInput(Input& input) {
   EndHiddenHolds();
   // Index loops: an operation run by a press may push more events (a script helper, a test).
   for (std::size_t i = 0; i < input.Pointers().size(); ++i) HandlePointer(input.Pointers()[i]);
@@ -33,6 +33,8 @@ void UiModule::HandlePointer(const PointerEvent& e) {
   const int held = FindHold(e.pointerId, nullptr);
   switch (e.kind) {
     case PointerEvent::Kind::Down: {
+      // Pointer players see no focus until they reach for a menu key.
+      focusShown_ = false;
       // A down without the up before it (focus lost mid-press) ends the old press first.
       if (held >= 0) EndHold(held);
       if (UiButton* b = ButtonAt(at)) BeginHold(e.pointerId, *b);

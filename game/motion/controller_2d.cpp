@@ -1,10 +1,12 @@
 #include "game/motion/controller_2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
@@ -89,6 +91,14 @@ void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
   if (velocity.x != 0.0f) collisions.faceDir = static_cast<int>(Sign(velocity.x));
   // Without its (required) box the controller has nowhere to cast from; the object still moves.
   const bool hasBox = boxcollider != nullptr;
+  if (hasBox) {
+    // All the rays of this move start inside the box and reach at most this far from it.
+    const float reach = std::fabs(velocity.x) + std::fabs(velocity.y) + kStillProbeLength + skinWidth;
+    const float descend = DescendProbeLength(velocity.x);
+    const float down = std::max(checkGroundAheadLength, std::isfinite(descend) ? descend : 0.0f);
+    const engine::Bounds b = boxcollider->bounds();
+    Physics().PrepareRays({{b.min.x - reach, b.min.y - reach - down}, {b.max.x + reach, b.max.y + reach}}, collisionMask);
+  }
   if (velocity.y < 0.0f && hasBox) DescendSlope(velocity);
   if (HandlePhysic && hasBox) {
     HorizontalCollisions(velocity);
@@ -198,8 +208,7 @@ void Controller2D::ClimbSlope(Vec3& velocity, float slopeAngle) {
 void Controller2D::DescendSlope(Vec3& velocity) {
   const float directionX = Sign(velocity.x);
   const Vec2 rayOrigin = directionX == -1.0f ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
-  const engine::RaycastHit2D hit =
-      Raycast(rayOrigin, -kUp, std::numeric_limits<float>::infinity(), collisionMask);
+  const engine::RaycastHit2D hit = Raycast(rayOrigin, -kUp, DescendProbeLength(velocity.x), collisionMask);
   if (!hit) return;
   const float slopeAngle = SurfaceAngle(hit.normal);
   if (slopeAngle == 0.0f || slopeAngle > maxDescendAngle) return;
@@ -213,6 +222,16 @@ void Controller2D::DescendSlope(Vec3& velocity) {
   collisions.slopeAngle = slopeAngle;
   collisions.descendingSlope = true;
   collisions.below = true;
+}
+
+float Controller2D::DescendProbeLength(float moveX) const {
+  // Only ground closer than skinWidth + tan(slope) * |moveX| starts a descent, and the slope is at
+  // most maxDescendAngle: nothing further down can count, so the ray need not reach it (a ray to
+  // the bottom of the world walks every collider below). The small margin keeps float rounding
+  // from ever cutting off a hit that would have counted.
+  if (!(maxDescendAngle < 89.0f)) return std::numeric_limits<float>::infinity();
+  const float reach = skinWidth + std::tan(Radians(std::max(maxDescendAngle, 0.0f))) * std::fabs(moveX);
+  return reach * 1.01f + 0.01f;
 }
 
 void Controller2D::CheckGroundedAhead() {

@@ -84,6 +84,8 @@ class Controller2D final : public RaycastController {
   void ClimbSlope(engine::Vec3& velocity, float slopeAngle);
   void DescendSlope(engine::Vec3& velocity);
   void CheckGroundedAhead();
+  // How far down DescendSlope needs to look for a move of moveX.
+  float DescendProbeLength(float moveX) const;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/motion/controller_2d.h"
@@ -119,6 +120,12 @@ bool PlatformController::CalculatePassengerMovement(Vec3 velocity) {
   isStanding = false;
   const float directionX = Sign(velocity.x);
   const float directionY = Sign(velocity.y);
+  if (engine::BoxCollider2D* box = Box()) {
+    // Every passenger ray starts inside the box and reaches at most this far from it.
+    const float reach = std::fabs(velocity.x) + std::fabs(velocity.y) + skinWidth * 3.0f;
+    const engine::Bounds b = box->bounds();
+    Physics().PrepareRays({{b.min.x - reach, b.min.y - reach}, {b.max.x + reach, b.max.y + reach}}, passengerMask);
+  }
 
   // Vertically moving platform: lifts riders on top and carries them sideways, or pushes down
   // what is below it.

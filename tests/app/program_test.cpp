@@ -28,6 +28,16 @@ TEST(ProgramTest, HeadlessRunsOfTheSameSceneAndSeedGiveTheSameDump) {
   EXPECT_FALSE(dump["objects"].empty());
 }
 
+TEST(ProgramTest, StoreNamingAFolderIsAnErrorAndTheFolderStays) {
+  testing_support::TempDir dir;
+  dir.Write("home/notes.txt", "mine");
+  const auto r = RunGame({"--headless", "--scene", "Demo", "--frames", "1", "--store", dir.path() + "/home"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find(dir.path() + "/home cannot be a progress store: it is a folder"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(ReadFile(dir.path() + "/home/notes.txt"), "mine");
+}
+
 struct BadRun {
   const char* name;
   std::vector<std::string> args;

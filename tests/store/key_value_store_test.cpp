@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -55,6 +56,8 @@ void WriteThenKill(const std::string& path, const std::string& key, int value) {
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_EQ(WTERMSIG(status), SIGKILL);
 }
+
+bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:
@@ -156,14 +159,6 @@ struct BadFile {
 const BadFile kBadFiles[] = {
     {"garbage",
      [](const std::string& path) { WriteBytes(path, "this is not a database\x01\x02"); }},
-    {"foreign database",
-     [](const std::string& path) {
-       RunSql(path, "CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES ('a')");
-     }},
-    {"progress table without a key",
-     [](const std::string& path) {
-       RunSql(path, "CREATE TABLE progress (key TEXT, value INTEGER)");
-     }},
     {"damaged page",
      [](const std::string& path) {
        {
@@ -198,6 +193,147 @@ TEST_F(KeyValueStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
     store->SetInt("coins", 4);
     store.reset();
     EXPECT_EQ(KeyValueStore::Open(path_)->GetInt("coins", 0), 4);
+  }
+}
+
+// Paths that are no store of ours are refused and left exactly as they were.
+const BadFile kRefusedPaths[] = {
+    {"folder (a typo such as --store ~)",
+     [](const std::string& path) {
+       fs::create_directory(path);
+       WriteBytes(path + "/keep.txt", "mine");
+     }},
+    {"device", [](const std::string& path) { fs::create_symlink("/dev/null", path); }},
+    {"foreign database",
+     [](const std::string& path) {
+       RunSql(path, "CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES ('a')");
+     }},
+    {"progress table of another shape",
+     [](const std::string& path) { RunSql(path, "CREATE TABLE progress (key TEXT, value INTEGER)"); }},
+};
+
+TEST_F(KeyValueStoreTest, PathsThatAreNoStoreAreRefusedAndLeftAlone) {
+  for (const BadFile& bad : kRefusedPaths) {
+    SCOPED_TRACE(bad.name);
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    bad.make(path_);
+    const auto before = fs::symlink_status(path_).type();
+    const std::string bytes = fs::is_regular_file(path_) ? ReadBytes(path_) : "";
+
+    LogCapture log;
+    std::string refusal;
+    EXPECT_EQ(KeyValueStore::Open(path_, &refusal), nullptr);
+    EXPECT_NE(refusal.find(path_ + " cannot be a progress store"), std::string::npos) << refusal;
+    EXPECT_EQ(fs::symlink_status(path_).type(), before);
+    if (fs::is_regular_file(path_)) {
+      EXPECT_EQ(ReadBytes(path_), bytes);
+    }
+    if (fs::is_directory(path_)) {
+      EXPECT_EQ(ReadBytes(path_ + "/keep.txt"), "mine");
+    }
+    EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+  }
+}
+
+TEST_F(KeyValueStoreTest, WritesOnAFullDiskStayPendingAndReachTheDiskOnceThereIsRoom) {
+  LogCapture log;
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+  int problems = 0;
+  store->SetProblemHandler([&](const std::string&) { ++problems; });
+  ASSERT_TRUE(store->SetInt("before", 1));
+  // The file may not grow by a single page from here on.
+  ASSERT_TRUE(store->LimitPages(1));
+  const std::string big(3000, 'k');
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (!store->SetInt(big + std::to_string(i), i)) ++refused;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(problems, 1) << "the player is told once";
+  EXPECT_EQ(log.Count("error: store: " + path_ +
+                      ": cannot save progress right now (database or disk is full); it is kept and "
+                      "saving is tried again"),
+            1);
+  EXPECT_GT(store->PendingCount(), 0u);
+  EXPECT_EQ(store->GetInt(big + "299", -1), 299) << "reads see what is pending";
+  EXPECT_FALSE(store->Flush());
+
+  ASSERT_TRUE(store->LimitPages(1'000'000));
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->PendingCount(), 0u);
+  EXPECT_TRUE(log.HasPart("saving works again"));
+  store.reset();
+  store = KeyValueStore::Open(path_);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(store->GetInt(big + std::to_string(i), -1), i) << i;
+  EXPECT_EQ(store->GetInt("before", 0), 1);
+}
+
+TEST_F(KeyValueStoreTest, PendingWritesAreSavedWhenTheStoreCloses) {
+  LogCapture log;
+  {
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+    store->SetInt("kept", 1);
+    ASSERT_TRUE(store->LimitPages(1));
+    EXPECT_FALSE(store->DeleteAll() && store->SetInt(std::string(5000, 'x'), 2));
+    EXPECT_FALSE(store->HasKey("kept")) << "a pending DeleteAll hides the disk";
+    EXPECT_EQ(store->GetInt(std::string(5000, 'x'), 0), 2);
+    ASSERT_TRUE(store->LimitPages(1'000'000));
+  }
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+  EXPECT_FALSE(store->HasKey("kept"));
+  EXPECT_EQ(store->GetInt(std::string(5000, 'x'), 0), 2);
+}
+
+// Runs body in count child processes at once; each child exits 0 when body returned true.
+void InChildren(int count, const std::function<bool(int child)>& body) {
+  std::vector<pid_t> children;
+  for (int c = 0; c < count; ++c) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) _exit(body(c) ? 0 : 1);
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a child lost a write or its file";
+  }
+}
+
+TEST_F(KeyValueStoreTest, TwoCopiesOfTheGameWritingOneStoreLoseNothing) {
+  constexpr int kWrites = 300;
+  KeyValueStore::Open(path_)->SetInt("start", 1);
+  InChildren(2, [&](int child) {
+    LogCapture quiet;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+    bool all = !store->InMemory();
+    for (int i = 0; i < kWrites; ++i) {
+      all = store->SetInt("c" + std::to_string(child) + "_" + std::to_string(i), i) && all;
+    }
+    return all;
+  });
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+  int found = 0;
+  for (int c = 0; c < 2; ++c) {
+    for (int i = 0; i < kWrites; ++i) found += store->GetInt("c" + std::to_string(c) + "_" + std::to_string(i), -1) == i;
+  }
+  EXPECT_EQ(found, 2 * kWrites);
+}
+
+TEST_F(KeyValueStoreTest, CopiesCreatingANewStoreAtOnceAllGetTheFile) {
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    InChildren(4, [&](int child) {
+      LogCapture quiet;
+      std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+      return store != nullptr && !store->InMemory() && store->SetInt("k" + std::to_string(child), child);
+    });
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(store->GetInt("k" + std::to_string(c), -1), c);
+    EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
   }
 }
 

@@ -2,9 +2,11 @@
 """Renders a contact sheet of generated sprites for review (not a game asset).
 
     python3 tools/assetgen/contact.py SHEET [SHEET...] [--out /tmp/contact.png] [--scale 3]
+        [--bg R,G,B[;R,G,B...]]
 
 Frames are laid out in a grid over a checker-free sky colour, each on a thin ground
-line at its pivot, so alignment problems show.
+line at its pivot, so alignment problems show. Several --bg colours give one grid per
+colour, stacked, to see the frames on the light and the dark parts of a level at once.
 """
 import argparse
 import json
@@ -35,7 +37,7 @@ def main():
     ap.add_argument("--bg", default="150,210,250")
     ap.add_argument("--filter", default="", help="only frames whose name contains this")
     a = ap.parse_args()
-    bg = tuple(int(v) for v in a.bg.split(","))
+    bgs = [tuple(int(v) for v in c.split(",")) for c in a.bg.split(";")]
     cells = []
     for s in a.sheets:
         meta = json.load(open(os.path.join(SPRITES, s + ".json")))
@@ -52,11 +54,15 @@ def main():
         places.append((x + 3, y + 3))
         x += cv.w + 6
         rowh = max(rowh, cv.h)
-    out = canvas.Canvas(a.width, y + rowh + 6, bg)
-    for (cv, f), (px, py) in zip(cells, places):
-        gy = py + int(round(cv.h * (1 - f["pivotY"])))
-        out.rect(px - 2, gy, cv.w + 4, 1, (60, 120, 60))
-        out.blit(cv, px, py)
+    band_h = y + rowh + 6
+    out = canvas.Canvas(a.width, band_h * len(bgs))
+    for i, bg in enumerate(bgs):
+        top = i * band_h
+        out.rect(0, top, a.width, band_h, bg)
+        for (cv, f), (px, py) in zip(cells, places):
+            gy = top + py + int(round(cv.h * (1 - f["pivotY"])))
+            out.rect(px - 2, gy, cv.w + 4, 1, (60, 120, 60))
+            out.blit(cv, px, top + py)
     out.scaled(a.scale).save(a.out)
     print(a.out, out.w * a.scale, out.h * a.scale)
 

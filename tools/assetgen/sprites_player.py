@@ -1,12 +1,17 @@
-"""The player character: a red-capped hero, about 1 unit wide and 1.5 units tall.
+"""The player character, Sprout: a seedling kid about 1 unit wide and 1.5 units tall.
+
+Sprout wears a round chestnut seed-coat helmet with a dark band at its rim and a seedling growing
+out of its top (a short stem and two lime leaves that sweep back as it runs), an ochre jacket with
+a lime collar and scarf, earth-brown trousers and bark-brown boots, and goes bare-handed. The warm
+jacket stands out against the green tree lines and the blue sky; the two leaves on the round helmet
+are the silhouette that no creature in the game shares.
 
 Every frame is 64x64 px (2x2 units at 32 px per unit) with the feet on the bottom
 row and centred horizontally, so every frame has the pivot (0.5, 0).
 """
 import math
 
-from palette import (BLACK, BLUE, BROWN, GRAY, GREEN, OUTLINE, ORANGE, PINK, RED, SKIN,
-                     WHITE, YELLOW, shade)
+from palette import BLACK, GRAY, GREEN, OUTLINE, ORANGE, PINK, RED, SKIN, WHITE, YELLOW
 from canvas import Canvas
 from rig import Rig, limb, rot
 from sheet import Sheet
@@ -18,8 +23,14 @@ THIGH, SHIN = 7, 7
 TORSO = 11
 HEAD_R = 9.5
 
-CAP, JACKET, PANTS, BOOT = RED, RED, BLUE, BROWN
-GLOVE = [(170, 170, 196), (214, 214, 232), WHITE, WHITE]
+# Sprout's own ramps (dark -> light), kept here so the shared palette stays the other sheets'.
+OCHRE = [(150, 90, 20), (212, 138, 28), (246, 186, 48), (255, 224, 124)]  # jacket
+SPROUT = [(30, 96, 36), (76, 164, 44), (140, 214, 58), (204, 244, 120)]  # the seedling, the collar
+HUSK = [(96, 56, 34), (142, 84, 46), (184, 116, 62), (222, 160, 96)]      # helmet
+SOIL = [(54, 38, 34), (84, 60, 46), (118, 86, 62), (154, 120, 86)]       # trousers
+BARK = [(44, 28, 26), (76, 50, 38), (112, 78, 54)]                        # boots, belt, helmet band
+JACKET, PANTS, BOOT = OCHRE, SOIL, BARK
+HAND = SKIN
 
 BASE = dict(x=0, y=0, rot=0, lean=0, tilt=0, lf=(0, 0), lb=(0, 0), af=(0, 0), ab=(0, 0),
             eyes="open", mouth="smile", item=None, jet=None, scarf=0, back=False, ground=False,
@@ -48,6 +59,10 @@ def _leg(r, hip, thigh_deg, knee_deg, ramp, front):
     return ankle
 
 
+def _hand(r, hand, front):
+    r.circle(hand, 2.4, HAND[2] if front else HAND[1], outline=front)
+
+
 def _arm(r, shoulder, up_deg, elbow_deg, front, reach=1.0):
     elbow = limb(shoulder, up_deg, 5.5 * reach)
     fore = up_deg + elbow_deg
@@ -56,41 +71,67 @@ def _arm(r, shoulder, up_deg, elbow_deg, front, reach=1.0):
     r.capsule(shoulder, elbow, 4.4, col, outline=front)
     r.capsule(elbow, wrist, 4.0, col, outline=front)
     hand = limb(wrist, fore, 1.2)
-    r.circle(hand, 2.4, GLOVE[2] if front else GLOVE[1], outline=front)
+    _hand(r, hand, front)
     return hand, fore
+
+
+def _leaf(r, base, deg, length, width, ramp):
+    """One leaf from `base` along limb angle `deg`: outlined, lit on its upper half, with a vein."""
+    def side(k, grow):
+        pts = []
+        for i in range(9):
+            t = i / 8
+            half = (width / 2 + grow) * math.sin(math.pi * t) ** 0.7
+            pts.append(limb(limb(base, deg, t * (length + grow)), deg + 90 * k, half))
+        return pts
+    r.poly(side(1, 0.9) + side(-1, 0.9)[::-1], OUTLINE)
+    r.poly(side(1, 0) + side(-1, 0)[::-1], ramp[2])
+    r.poly(side(-1, -0.6)[1:-1] + [limb(base, deg, length * 0.9)], ramp[3])
+    r.capsule(limb(base, deg, 1.0), limb(base, deg, length * 0.7), 0.8, ramp[1])
+
+
+def _sprout(r, c, tilt, sway):
+    """The seedling on top of the helmet; `sway` (degrees) bends it back, as wind does at speed."""
+    def at(q):
+        return rot(q, tilt, c)
+    root = at((c[0] - 0.5, c[1] - HEAD_R + 0.5))
+    up = 180 - tilt + sway * 0.4
+    stem = limb(root, up, 4.2)
+    r.capsule(root, stem, 3.4, OUTLINE)
+    r.capsule(root, stem, 1.6, SPROUT[1])
+    _leaf(r, stem, up + 62 + sway, 7.6, 5.2, SPROUT)
+    _leaf(r, stem, up - 50 + sway, 9.0, 5.6, SPROUT)
+
+
+def _helmet_pts(c, tilt, a0, a1, grow):
+    pts = []
+    for i in range(15):
+        a = math.radians(a0 + (a1 - a0) * i / 14)
+        pts.append((c[0] + (HEAD_R + grow) * math.cos(a), c[1] + (HEAD_R + grow) * math.sin(a) - 0.5))
+    return [rot(q, tilt, c) for q in pts]
 
 
 def _head(r, neck, tilt, p):
     c = limb(neck, 180 + tilt, HEAD_R - 0.5)
     r.circle(c, HEAD_R, SKIN[2], outline=True)
-    # hair: a crescent at the back of the head, below the cap
-    hair = [rot((c[0] + (HEAD_R - 0.3) * math.cos(math.radians(a)),
-                 c[1] + (HEAD_R - 0.3) * math.sin(math.radians(a))), tilt, c) for a in range(125, 235, 10)]
-    hair += [rot((c[0] - 4.5, c[1] - 2), tilt, c), rot((c[0] - 3.5, c[1] + 4), tilt, c)]
-    if not p["back"]:
-        r.poly(hair, BROWN[2])
-    # cap: upper part of the head plus a brim towards the front
-    pts = []
-    for i in range(0, 13):
-        a = math.radians(200 + i * 12.5)
-        pts.append((c[0] + (HEAD_R + 0.7) * math.cos(a), c[1] + (HEAD_R + 0.7) * math.sin(a) - 0.4))
-    pts = [rot(q, tilt, c) for q in pts]
-    if not p["back"]:
-        brim = [rot(q, tilt, c) for q in [(c[0] + 3, c[1] - 2.2), (c[0] + 13, c[1] - 0.8),
-                                          (c[0] + 12, c[1] - 3.2), (c[0] + 4, c[1] - 4.8)]]
-        r.poly([(x - 0.6, y - 0.6) for x, y in brim], OUTLINE)
-        r.poly(brim, CAP[1])
-    r.poly(pts, CAP[2])
-    r.poly([rot(q, tilt, c) for q in [(c[0] - 7, c[1] - 3), (c[0] - 4, c[1] - 8.5),
-                                      (c[0] + 1, c[1] - 9.6), (c[0] - 3, c[1] - 6)]], CAP[3])
+    sway = max(-8.0, min(24.0, -p["scarf"] * 5.0))
     if p["back"]:
-        r.circle(rot((c[0], c[1] + 2.5), tilt, c), 8.0, BROWN[2])
-        r.circle(rot((c[0] + 1, c[1] + 4), tilt, c), 5.0, BROWN[3])
-        r.dot((c[0] - 6, c[1] + 5), SKIN[2], 2, 2)
-        r.dot((c[0] + 5, c[1] + 5), SKIN[2], 2, 2)
+        # from behind: the helmet hides all but the ears and the nape
+        r.circle(rot((c[0], c[1] - 1.2), tilt, c), HEAD_R + 0.3, HUSK[2])
+        r.capsule(rot((c[0] - 7.6, c[1] + 2.6), tilt, c), rot((c[0] + 7.6, c[1] + 2.6), tilt, c), 2.4, BARK[1])
+        r.circle(rot((c[0] - 2.5, c[1] - 5.5), tilt, c), 2.2, HUSK[3])
+        r.dot((c[0] - 9.6, c[1] + 3), SKIN[2], 2, 3)
+        r.dot((c[0] + 8.4, c[1] + 3), SKIN[2], 2, 3)
+        _sprout(r, c, tilt, 0)
         return c
-    # cap emblem
-    r.circle(rot((c[0] + 1, c[1] - 5.5), tilt, c), 1.9, WHITE)
+    # helmet: a dome from the nape over the crown down to the brow, with a band along its rim
+    dome = _helmet_pts(c, tilt, 158, 318, 0.9)
+    r.poly(dome, HUSK[2])
+    a, b = dome[0], dome[-1]
+    r.capsule(a, b, 2.2, BARK[1])
+    r.capsule(rot((c[0] - 2, c[1] - 8.2), tilt, c), rot((c[0] + 3, c[1] - 8.4), tilt, c), 1.6, HUSK[3])
+    r.capsule(rot((c[0] - 7.5, c[1] - 1.5), tilt, c), rot((c[0] - 6, c[1] - 5.5), tilt, c), 1.4, HUSK[1])
+    _sprout(r, c, tilt, sway)
     # face
     ex, ey = rot((c[0] + 4.2, c[1] - 0.5), tilt, c)
     e = p["eyes"]
@@ -130,7 +171,7 @@ def _jetpack(r, hip, neck, flame):
     back = (hip[0] - 7.5, hip[1] - 6)
     r.capsule((back[0], back[1] - 4), (back[0], back[1] + 4), 7.5, GRAY[2], outline=True)
     r.capsule((back[0] - 1, back[1] - 4), (back[0] - 1, back[1] + 3), 2, GRAY[3])
-    r.dot((back[0] - 2, back[1] - 1), RED[2], 4, 2)
+    r.dot((back[0] - 2, back[1] - 1), ORANGE[2], 4, 2)
     noz = (back[0], back[1] + 8)
     r.capsule((back[0], back[1] + 5), noz, 3.5, GRAY[0], outline=True)
     if flame is not None:
@@ -151,13 +192,13 @@ def _item(r, p, hand, fore):
         r.capsule(limb(hand, fore, 2), tip, 3.2, GRAY[3], outline=True)
         r.capsule(limb(hand, fore, 3), limb(tip, fore + 180, 1.5), 1, WHITE)
         r.capsule(guard_a, guard_b, 2.2, YELLOW[2], outline=True)
-        r.circle(hand, 2.4, GLOVE[2], outline=True)
+        _hand(r, hand, True)
     elif it == "gun":
         muzzle = limb(hand, fore, 8)
         r.capsule(hand, muzzle, 4.2, GRAY[1], outline=True)
         r.capsule(limb(hand, fore, 1), limb(muzzle, fore, -1), 1.5, GRAY[3])
         r.capsule(hand, limb(hand, fore - 90, 3.5), 3, GRAY[0], outline=True)
-        r.circle(hand, 2.4, GLOVE[2], outline=True)
+        _hand(r, hand, True)
         if p["flash"]:
             f = limb(muzzle, fore, 4)
             pts = []
@@ -171,7 +212,7 @@ def _item(r, p, hand, fore):
         r.circle(g, 3.2, GREEN[2], outline=True)
         r.dot((g[0] - 1.5, g[1] - 1.5), GREEN[3], 1, 1)
         r.dot((g[0] - 1, g[1] - 4.5), GRAY[1], 2, 2)
-        r.circle(hand, 2.4, GLOVE[2], outline=True)
+        _hand(r, hand, True)
 
 
 def draw(p):
@@ -189,20 +230,26 @@ def draw(p):
         tip2 = (base[0] - 9 - s, base[1] + 5 + s * 0.2)
         r.poly([base, tip1, tip2, (base[0], base[1] + 3)], OUTLINE)
         r.poly([(base[0] - 0.5, base[1] + 0.7), (tip1[0] + 1, tip1[1] + 1),
-                (tip2[0] + 1, tip2[1] - 0.5), (base[0] - 0.5, base[1] + 2.3)], YELLOW[2])
+                (tip2[0] + 1, tip2[1] - 0.5), (base[0] - 0.5, base[1] + 2.3)], SPROUT[2])
     hand_b, fore_b = _arm(r, (shoulder[0] - 1, shoulder[1]), p["ab"][0], p["ab"][1], False, p["reach"])
     _leg(r, (hip[0] - 1.5, leg_hip[1]), p["lb"][0], p["lb"][1], PANTS, False)
     if p["jet"] is not None:
         _jetpack(r, hip, neck, p["jet"] if p["jet"] >= 0 else None)
-    # torso: jacket with a belt and a yellow zip line
+    # torso: the trousers' waist, a belt, then the jacket up to a lime collar under the chin
+    def at(u, v):
+        return limb(limb(hip, 180 + p["lean"], u), 90 + p["lean"], v)
+
+    def band(u0, u1, half, color):
+        r.poly([at(u0, -half), at(u1, -half), at(u1, half), at(u0, half)], color)
     r.capsule(hip, neck, 11.5, OUTLINE)
-    r.capsule(hip, neck, 9.5, JACKET[2])
-    r.capsule(limb(hip, 180 + p["lean"], 1), limb(hip, 180 + p["lean"], 3.5), 9.5, PANTS[2])
-    r.capsule(limb(hip, 180 + p["lean"], 4), limb(hip, 180 + p["lean"], 4.6), 9.6, BROWN[0])
-    r.capsule(limb((hip[0] + 2.6, hip[1]), 180 + p["lean"], 6), limb((hip[0] + 2.6, hip[1]), 180 + p["lean"], 10),
-              1, JACKET[3])
-    r.capsule(limb((hip[0] - 3, hip[1]), 180 + p["lean"], 6), limb((hip[0] - 3, hip[1]), 180 + p["lean"], 9),
-              1.5, JACKET[1])
+    r.capsule(hip, neck, 9.5, PANTS[2])
+    band(4.2, TORSO + 1, 4.75, JACKET[2])
+    r.capsule(at(TORSO - 2, 0), neck, 9.5, JACKET[2])
+    band(2.6, 4.2, 4.9, BARK[0])
+    r.dot(at(3.9, 1.2), HUSK[3], 2, 1)
+    r.capsule(at(5.4, 2.6), at(9.5, 2.6), 1, JACKET[3])
+    r.capsule(at(5.4, -3), at(8.5, -3), 1.5, JACKET[1])
+    r.capsule(at(TORSO - 1.2, 3.6), at(TORSO - 1.2, -3.6), 2.6, SPROUT[2])
     _leg(r, (hip[0] + 1.5, leg_hip[1]), p["lf"][0], p["lf"][1], PANTS, True)
     _head(r, neck, p["lean"] * 0.5 + p["tilt"], p)
     if p["smear"] is not None:
@@ -223,17 +270,20 @@ def _draw_back(r, p, hip, neck):
         hand = (side * 6, sh[1] - arm[0])
         r.capsule(sh, ((sh[0] + hand[0]) / 2 + side * 1.5, (sh[1] + hand[1]) / 2), 4.4, JACKET[2], outline=True)
         r.capsule(((sh[0] + hand[0]) / 2 + side * 1.5, (sh[1] + hand[1]) / 2), hand, 4.0, JACKET[2], outline=True)
-        r.circle(hand, 2.4, GLOVE[2], outline=True)
+        _hand(r, hand, True)
         knee = (side * 3.5, hip[1] + 7 - leg[0])
         foot = (side * 3, min(-1.5, knee[1] + 7))
         r.capsule((side * 2.5, hip[1]), knee, 5.4, PANTS[2], outline=True)
         r.capsule(knee, foot, 5.0, PANTS[2], outline=True)
         r.capsule((foot[0], foot[1]), (foot[0], foot[1] + 0.5), 5, BOOT[1], outline=True)
     r.capsule((0, hip[1]), neck, 12.5, OUTLINE)
-    r.capsule((0, hip[1]), neck, 10.5, JACKET[2])
-    r.capsule((0, hip[1] - 1), (0, hip[1] - 3), 10.5, PANTS[2])
-    r.capsule((0, hip[1] - 4), (0, hip[1] - 4.6), 10.6, BROWN[0])
+    r.capsule((0, hip[1]), neck, 10.5, PANTS[2])
+    top = hip[1] - 4.2
+    r.poly([(-5.25, top), (5.25, top), (5.25, neck[1]), (-5.25, neck[1])], JACKET[2])
+    r.capsule((0, neck[1] + 3), neck, 10.5, JACKET[2])
+    r.poly([(-5.4, hip[1] - 2.6), (5.4, hip[1] - 2.6), (5.4, top), (-5.4, top)], BARK[0])
     r.capsule((-3, neck[1] + 2), (-3, neck[1] + 6), 1.4, JACKET[1])
+    r.capsule((-4, neck[1] + 1.4), (4, neck[1] + 1.4), 3.0, SPROUT[2])
     _head(r, neck, 0, p)
     return _finish(r.cv, p)
 
@@ -250,6 +300,15 @@ def _finish(cv, p):
         for x in range(W):
             out.px[y * W + x] = cv.get(x + ox, y + oy)
     return out
+
+
+def life_icon(size=32):
+    """The HUD's lives icon: Sprout's head, drawn by the same code as the frames."""
+    r = Rig(size, size, (size / 2 - 1, size - 1), 0, (0, 0))
+    neck = (0.0, -2.0)
+    _head(r, neck, 0, pose())
+    r.cv.outline(OUTLINE)
+    return r.cv
 
 
 # --- the poses ------------------------------------------------------------

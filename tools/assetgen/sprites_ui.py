@@ -11,6 +11,7 @@ from palette import (BLACK, BLUE, BROWN, GRAY, GREEN, OUTLINE, ORANGE, PINK, PUR
                      WHITE, YELLOW, shade, with_alpha)
 import icons
 import shapes
+import sprites_player
 from sheet import Sheet
 
 CENTER = (0.5, 0.5)
@@ -62,14 +63,7 @@ def icon(kind, size=32):
     elif kind == "heart":
         shapes.heart(cv, 16, 16, 12)
     elif kind == "life":
-        cv.circle(16, 17, 11, OUTLINE)
-        cv.circle(16, 17, 10, (255, 206, 164))
-        cv.poly([(5, 15), (8, 6), (16, 4), (25, 7), (28, 13), (30, 16), (20, 14), (5, 16)], RED[2])
-        cv.rect(20, 16, 2, 4, BLACK)
-        cv.rect(24, 16, 2, 4, BLACK)
-        cv.rect(21, 23, 4, 1, BLACK)
-        cv.circle(14, 9, 2, WHITE)
-        cv.outline(OUTLINE)
+        cv = sprites_player.life_icon(size)
     elif kind == "bullet":
         cv.capsule(10, 9, 10, 26, 7, YELLOW[2])
         cv.rect(7, 18, 7, 9, ORANGE[1])

@@ -32,7 +32,7 @@ def wave_at(kind, phase, duty=0.5):
     if kind == "square":
         return 1.0 if p < duty else -1.0
     if kind == "triangle":
-        # 16-step quantised triangle, like old sound chips
+        # triangle quantised to 16 levels: a soft tone with a faint stepped buzz
         v = 4 * p - 1 if p < 0.5 else 3 - 4 * p
         return round(v * 7.5) / 7.5
     if kind == "saw":

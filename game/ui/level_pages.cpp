@@ -1,0 +1,71 @@
+#include "game/ui/level_pages.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/screen_rect.h"
+#include "game/ui/level.h"
+#include "game/ui/world_1.h"
+
+namespace game {
+
+REGISTER_COMPONENT(LevelPages);
+
+void LevelPages::Fields(engine::FieldVisitor& v) {
+  v("strip", strip, "ScreenRect");
+  v("pager", pager, "World_1");
+  v("levelButton", levelButton);
+  v("columns", columns);
+  v("rows", rows);
+  v("spacing", spacing);
+  v("gridCentre", gridCentre);
+  v("pageWidth", pageWidth);
+  v("pages", pages_, engine::FieldUse::State);
+}
+
+std::string LevelPages::Validate() {
+  if (columns < 1 || rows < 1) return "columns and rows must be at least 1";
+  return {};
+}
+
+void LevelPages::OnCreate() {
+  const engine::SceneManager* scenes = engine::SceneManager::Get();
+  engine::GameObject* holder = strip.Get();
+  if (scenes == nullptr || holder == nullptr) return;
+  const std::vector<int> levels = Level::NumbersInSceneList(scenes->Settings().scenes);
+  const int perPage = columns * rows;
+  pages_ = std::max(1, (static_cast<int>(levels.size()) + perPage - 1) / perPage);
+  for (int page = 0; page < pages_; ++page) {
+    engine::GameObject& pageObject = scene().CreateObject("Page" + std::to_string(page + 1), holder);
+    auto& pageRect = pageObject.AddComponent<engine::ScreenRect>();
+    pageRect.anchorMin = {0, 0};
+    pageRect.anchorMax = {1, 1};
+    pageRect.size = {0, 0};
+    pageRect.SetAnchoredPosition({pageWidth * static_cast<float>(page), 0});
+    for (int slot = 0; slot < perPage; ++slot) {
+      const std::size_t i = static_cast<std::size_t>(page * perPage + slot);
+      if (i >= levels.size()) break;
+      engine::GameObject* button = scene().Instantiate(levelButton, {}, 0.0f, &pageObject);
+      if (button == nullptr) return;
+      button->SetName(std::to_string(levels[i]));
+      const int column = slot % columns;
+      const int row = slot / columns;
+      const engine::Vec2 at{
+          gridCentre.x + (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * spacing.x,
+          gridCentre.y + (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * spacing.y};
+      if (auto* rect = button->GetComponent<engine::ScreenRect>()) rect->SetAnchoredPosition(at);
+    }
+  }
+  if (engine::GameObject* o = pager.Get()) {
+    if (auto* world = o->GetComponent<World_1>()) {
+      world->howManyBlocks = pages_;
+      world->step = pageWidth;
+    }
+  }
+}
+
+}  // namespace game
