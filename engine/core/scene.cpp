@@ -36,6 +36,8 @@ void Scene::EndBatch() {
 }
 
 GameObject* Scene::Instantiate(const TemplateRef& templ, Vec3 position, float rotation, GameObject* parent) {
+  // Objects made by the OnDestroyed of a dying scene would never be seen.
+  if (tearingDown_) return nullptr;
   if (!templateFactory_) {
     LogError("cannot create '" + templ.name + "': no template loader is installed");
     return nullptr;

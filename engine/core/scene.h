@@ -54,6 +54,10 @@ class Scene final {
   // play nothing.
   bool IsTearingDown() const { return tearingDown_; }
 
+  // True while the scene is being torn down (its objects get OnDestroyed): behaviours play no
+  // sound and make no effect then, and Instantiate makes nothing.
+  bool IsTearingDown() const { return tearingDown_; }
+
   // One frame: starts, physics, OnFrame, routines, OnLateFrame, leaving-screen, destruction.
   void Step(float unscaledDt);
 
@@ -137,6 +141,7 @@ class Scene final {
   bool anyDestroying_ = false;
   bool tearingDown_ = false;
   int batchDepth_ = 0;
+  bool tearingDown_ = false;
   TemplateFactory templateFactory_;
 };
 

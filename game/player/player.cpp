@@ -242,6 +242,7 @@ void Player::OnLateFrame(float dt) {
   if (c.below) {
     allowRechargeJetpack = true;
     allowClimpOnTopAgain = allowClimbOnTop;
+    CheckSpring();
   }
 }
 

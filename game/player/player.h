@@ -285,6 +285,8 @@ class Player final : public engine::Component, public IListener, public ICanTake
   void UpdateJetpack(float dt);
   void UpdateSprint(float dt);
   void CheckClimbOnTop();
+  // Standing on a Spring launches the player from its pushHeight.
+  void CheckSpring();
   void StopRunning();
   void OnWaterEnter();
   void OnWaterExit();

@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/animator.h"
 #include "game/motion/controller_2d.h"
+#include "game/objects/spring.h"
 #include "game/player/player.h"
 #include "game/ui/sound_manager.h"
 
@@ -159,6 +160,16 @@ void Player::FinishInterruptedModes() {
 }
 
 // ---- hanging
+
+void Player::CheckSpring() {
+  // Through the handle: the hit may be from a move before its object was destroyed.
+  engine::GameObject* ground = controller->collisions.ClosestHit.object.Get();
+  Spring* spring = ground != nullptr ? ground->GetComponent<Spring>() : nullptr;
+  if (spring == nullptr) return;
+  // 2 x pushHeight / timeToJumpApex of the active parameter set (a pushHeight of 0 leaves it at rest).
+  velocity.y = std::fabs(2.0f * spring->pushHeight / (timeToJumpApex * timeToJumpApex)) * timeToJumpApex;
+  spring->Push();
+}
 
 void Player::CheckClimbOnTop() {
   if (!allowClimbOnTop) return;

@@ -1,0 +1,31 @@
+#pragma once
+// A box of bullets: touching it adds bullets and points.
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/field_visitor.h"
+#include "game/flow/i_player_respawn_listener.h"
+
+namespace game {
+
+class GiveBullet final : public engine::Component, public IPlayerRespawnListener {
+ public:
+  static constexpr std::string_view kTypeName = "GiveBullet";
+
+  int bulletToAdd = 1;
+  int pointToAdd = 5;
+  engine::TemplateRef Effect;
+  // A respawn at a checkpoint brings the box back.
+  bool isRespawnCheckPoint = true;
+  engine::SoundRef sound;
+  // 0..1
+  float soundVolume = 0.5f;
+
+  void Fields(engine::FieldVisitor& v) override;
+  bool WantsFrameSteps() const override { return false; }
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnPlayerRespawnInThisCheckPoint(CheckPoint* checkpoint, Player& player) override;
+};
+
+}  // namespace game
