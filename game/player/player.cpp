@@ -14,6 +14,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/combat/melee_attack.h"
+#include "game/combat/range_attack.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/controller_2d.h"
 #include "game/ui/sound_manager.h"
@@ -190,6 +192,8 @@ void Player::OnStart() {
   isFacingRight = transform().LocalScale().x > 0.0f;
   health_ = maxHealth;
   numberOfJumpLeft = numberOfJumpMax;
+  rangeAttack = gameObject().GetComponent<game::RangeAttack>();
+  meleeAttack = gameObject().GetComponent<game::MeleeAttack>();
   ShowJetpackEngine(false);
   soundFx = &gameObject().AddComponent<engine::AudioSource>();
   soundFx->clip = wallSlideSound;
@@ -239,6 +243,7 @@ void Player::OnLateFrame(float dt) {
   controller->Move(velocity * dt, input, false);
   const auto& c = controller->collisions;
   if (c.above || c.below) velocity.y = 0.0f;
+  if (c.above) CheckBox();
   if (c.below) {
     allowRechargeJetpack = true;
     allowClimpOnTopAgain = allowClimbOnTop;

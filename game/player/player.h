@@ -29,6 +29,8 @@ class SpriteRenderer;
 namespace game {
 
 class Controller2D;
+class MeleeAttack;
+class RangeAttack;
 
 class Player final : public engine::Component, public IListener, public ICanTakeDamage {
  public:
@@ -71,6 +73,9 @@ class Player final : public engine::Component, public IListener, public ICanTake
   float rangeAttackSoundVolume = 0.5f;
   engine::SoundRef meleeAttackSound;
   float meleeAttackSoundVolume = 0.5f;
+  // The weapons on this object, found at the start (either may be missing).
+  game::RangeAttack* rangeAttack = nullptr;
+  game::MeleeAttack* meleeAttack = nullptr;
 
   // Units per second; z stays 0.
   engine::Vec3 velocity;
@@ -285,6 +290,8 @@ class Player final : public engine::Component, public IListener, public ICanTake
   void UpdateJetpack(float dt);
   void UpdateSprint(float dt);
   void CheckClimbOnTop();
+  // The head bumped into something: a Block there takes a strike.
+  void CheckBox();
   // Standing on a Spring launches the player from its pushHeight.
   void CheckSpring();
   void StopRunning();

@@ -9,6 +9,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/animator.h"
+#include "game/combat/melee_attack.h"
+#include "game/combat/range_attack.h"
 #include "game/flow/game_manager.h"
 #include "game/motion/controller_2d.h"
 #include "game/player/player.h"
@@ -76,12 +78,24 @@ void Player::HandleAnimation() {
   }
 }
 
-// The shot, the trigger "range_attack" and rangeAttackSound follow a shot that the shooting
-// component of this object reports fired; until that component exists there is nothing to fire.
-void Player::RangeAttack() {}
+// The animation and the sound follow only an attack that the weapon reports made.
+void Player::RangeAttack() {
+  if (!isPlaying || !allowRangeAttack || rangeAttack == nullptr || !rangeAttack->Fire()) return;
+  if (anim != nullptr) anim->SetTrigger("range_attack");
+  SoundManager::PlaySfx(rangeAttackSound, rangeAttackSoundVolume);
+}
 
-// Likewise the strike, "melee_attack" and meleeAttackSound follow the melee component.
-void Player::MeleeAttack() {}
+// The strike lands on the melee animation's "CheckEnemy" event; a player drawn without an animator
+// strikes attackAfterTime seconds later instead.
+void Player::MeleeAttack() {
+  if (!isPlaying || !allowMeleeAttack || meleeAttack == nullptr || !meleeAttack->Attack()) return;
+  if (anim != nullptr) {
+    anim->SetTrigger("melee_attack");
+  } else {
+    meleeAttack->CallLater("CheckEnemy", meleeAttack->attackAfterTime);
+  }
+  SoundManager::PlaySfx(meleeAttackSound, meleeAttackSoundVolume);
+}
 
 void Player::ThrowGrenade() {
   GameManager* gm = GameManager::Instance;

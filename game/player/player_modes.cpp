@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/animator.h"
+#include "game/combat/block.h"
 #include "game/motion/controller_2d.h"
 #include "game/objects/spring.h"
 #include "game/player/player.h"
@@ -184,6 +185,13 @@ engine::Routine Player::ClimbOnTopCo() {
   co_await engine::WaitSeconds(0.1f);
   // The hang pose moves only while the character moves along.
   if (anim != nullptr) anim->SetEnabled(input.x != 0.0f);
+}
+
+void Player::CheckBox() {
+  // Through the handle: what the head met may be gone since the move.
+  engine::GameObject* above = controller->collisions.ClosestHit.object.Get();
+  if (above == nullptr) return;
+  if (Block* block = above->GetComponent<Block>()) block->Hit();
 }
 
 }  // namespace game

@@ -1,0 +1,56 @@
+#include "game/combat/give_damage_to_player.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
+#include "game/player/player.h"
+
+namespace game {
+
+REGISTER_COMPONENT(GiveDamageToPlayer);
+
+namespace {
+// Bounds of the throw, units per second.
+constexpr float kThrowSideMin = 10.0f;
+constexpr float kThrowSideMax = 15.0f;
+constexpr float kThrowUpDownMin = 5.0f;
+constexpr float kThrowUpDownMax = 9.0f;
+}  // namespace
+
+void GiveDamageToPlayer::Fields(engine::FieldVisitor& v) {
+  v("isDestroyWhenHitPlayer", isDestroyWhenHitPlayer);
+  v("DestroyFx", DestroyFx);
+  v("DamageToPlayer", DamageToPlayer);
+  v("rateDamage", rateDamage);
+  v("pushPlayer", pushPlayer);
+  v("nextDamage", nextDamage, engine::FieldUse::State);
+}
+
+void GiveDamageToPlayer::OnTriggerEnter(engine::Collider& other) {
+  Player* player = other.gameObject().GetComponent<Player>();
+  if (player == nullptr || !player->isPlaying || gameObject().IsDestroying()) return;
+  const float now = static_cast<float>(Time().time);
+  if (now < nextDamage + rateDamage) return;
+  nextDamage = now;
+  if (DamageToPlayer == 0) return;
+
+  // Away from the zone (to the right when level with it); a falling player bounces up, a rising or
+  // standing one is pushed down.
+  const engine::Vec3 v = player->velocity;
+  const float sx = engine::Sign(player->transform().Position().x - transform().Position().x) *
+                   engine::Clamp(std::fabs(v.x), kThrowSideMin, kThrowSideMax);
+  const float sy = -engine::Sign(v.y) * engine::Clamp(std::fabs(v.y), kThrowUpDownMin, kThrowUpDownMax);
+  player->SetForce({sx, sy});
+  // No force: the throw above is the only one.
+  player->TakeDamage(static_cast<float>(DamageToPlayer), {0.0f, 0.0f}, &gameObject());
+
+  if (isDestroyWhenHitPlayer) {
+    if (!DestroyFx.Empty()) scene().Instantiate(DestroyFx, transform().Position());
+    scene().Destroy(gameObject());
+  }
+}
+
+}  // namespace game
