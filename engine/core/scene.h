@@ -50,10 +50,6 @@ class Scene final {
   // Destroys the object and its children at the end of the current step, or after delay seconds
   // of scaled game time.
   void Destroy(GameObject& object, float delay = 0.0f);
-  // The scene is being thrown away: its objects get their last calls and must create nothing,
-  // play nothing.
-  bool IsTearingDown() const { return tearingDown_; }
-
   // True while the scene is being torn down (its objects get OnDestroyed): behaviours play no
   // sound and make no effect then, and Instantiate makes nothing.
   bool IsTearingDown() const { return tearingDown_; }
@@ -141,7 +137,6 @@ class Scene final {
   bool anyDestroying_ = false;
   bool tearingDown_ = false;
   int batchDepth_ = 0;
-  bool tearingDown_ = false;
   TemplateFactory templateFactory_;
 };
 
