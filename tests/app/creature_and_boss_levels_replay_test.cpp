@@ -69,7 +69,8 @@ TEST_P(FinishReplayTest, WinsTheLevelAndStoresItsStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FinishReplayTest,
-                         ::testing::Values(Finish{"Lv7", "lv7_finish", 1500, "BOSS_1", 2}),
+                         ::testing::Values(Finish{"Lv7", "lv7_finish", 1500, "BOSS_1", 2},
+                                           Finish{"Lv8", "lv8_finish", 1700, "BOSS_2", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
