@@ -135,8 +135,8 @@ class Scene final {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<GameObject*> dying_;  // scratch of FlushDestroyed, kept for its capacity
   bool anyDestroying_ = false;
-  bool tearingDown_ = false;
   int batchDepth_ = 0;
+  bool tearingDown_ = false;
   TemplateFactory templateFactory_;
 };
 

@@ -12,16 +12,6 @@ namespace engine {
 
 namespace {
 
-struct Alias {
-  std::string_view legend;
-  std::string_view sheet;
-};
-// Names the default tile legend uses for pictures the tiles sheet calls otherwise.
-constexpr Alias kAliases[] = {
-    {"brick", "block_brick"}, {"stone", "block_stone"}, {"water", "water_body"},
-    {"water_top", "water_surface"}, {"lava", "lava_body"}, {"lava_top", "lava_surface"},
-};
-
 bool Covers(const TileType* t) {
   return t != nullptr && (t->kind == TileKind::Solid || t->kind == TileKind::SlopeUp || t->kind == TileKind::SlopeDown);
 }
@@ -61,10 +51,9 @@ void TileDrawing::Build(const TileMap& map, MapCache& cache) {
           name = base + (left && !right ? "_left" : (right && !left ? "_right" : "_mid"));
           if ((cell.frame = atlas.Find(name)) != nullptr) break;
         }
-        auto alias = std::find_if(std::begin(kAliases), std::end(kAliases),
-                                  [&](const Alias& a) { return a.legend == base; });
-        if (alias == std::end(kAliases) || alias->sheet == base) break;
-        base = std::string(alias->sheet);
+        const std::string_view sheet = TileSheetName(base);
+        if (sheet == base) break;
+        base = std::string(sheet);
       }
       // Logs the unknown name once.
       if (cell.frame == nullptr && cell.animation == nullptr) atlas.Resolve(t->sprite);

@@ -42,13 +42,11 @@ class UiModule final : public SceneModule {
   UiButton* Focused() const;
   // Whether the focus is drawn: from the first menu key until a pointer press.
   bool FocusShown() const { return focusShown_; }
-  // Moves the focus to a button of the topmost scope (tests, game code opening a panel).
-  void Focus(UiButton& button);
   // Keeps the keys away from the focus while a screen reads them itself (the controls screen
   // waiting for the key to bind).
   void PauseNavigation(bool paused) { navigationPaused_ = paused; }
 
-  // Places every widget from its anchors, parents first.
+  // Places every shown widget from its anchors, parents first (hidden ones keep their last place).
   void Layout();
   // Lays out and appends every shown widget, back to front; call after the world has drawn.
   void BuildDrawList(DrawList& list);
@@ -57,8 +55,8 @@ class UiModule final : public SceneModule {
   // widget there that takes pointers decides; nullptr when it belongs to no button that is shown
   // and interactable.
   UiButton* ButtonAt(Vec2 screenPoint);
-  // The rectangle of an object's widgets after the last layout (its ScreenRect, or a point at
-  // its position); false for an object without widgets.
+  // The rectangle of an object's widgets after the last layout that saw it shown (its ScreenRect,
+  // or a point at its position); false for an object without widgets.
   bool RectOf(const GameObject& object, UiRect& out);
 
   // Forces a rebuild of the draw order: needed only after re-parenting an object that carries
@@ -68,6 +66,9 @@ class UiModule final : public SceneModule {
  private:
   struct Entry {
     ObjectRef object;
+    // The object itself: it lives at least as long as its widget components, and the removal of
+    // any of them forces a rebuild (UiElement::Epoch) before entries are read again.
+    GameObject* live = nullptr;
     GameObject* parent = nullptr;  // the parent at the last rebuild, to notice re-parenting
     ScreenRect* rect = nullptr;
     UiImage* image = nullptr;

@@ -60,11 +60,5 @@ void Boss::TakeDamage(float, engine::Vec2, engine::GameObject*) {
   AfterHit();
 }
 
-void Boss::FreezeBody() {
-  if (body_ == nullptr) return;
-  body_->bodyType = engine::RigidbodyType2D::Kinematic;
-  body_->velocity = {};
-  body_->angularVelocity = 0.0f;
-}
 
 }  // namespace game

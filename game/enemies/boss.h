@@ -49,9 +49,6 @@ class Boss : public engine::Component, public ICanTakeDamage {
   // Runs the named operations of one boss kind; the shared ones (Play) are handled here.
   virtual bool HandleOwnMessage(std::string_view /*name*/) { return false; }
 
-  // Makes the body kinematic and still, so a dead boss neither falls nor glides away.
-  void FreezeBody();
-
   engine::Animator* anim_ = nullptr;
   engine::Rigidbody2D* body_ = nullptr;
   bool isDead_ = false;

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/animator.h"
+#include "game/enemies/enemy_support.h"
 #include "game/player/player.h"
 
 namespace game {
@@ -116,7 +117,8 @@ void BOSS_1::OnDeath() {
     anim_->SetTrigger("die");
     anim_->SetBool("isDead", true);
   }
-  FreezeBody();
+  // A dead boss neither falls nor glides away.
+  HoldStill(body_);
 }
 
 }  // namespace game

@@ -70,7 +70,8 @@ void BOSS_2::ThrowStone() {
 
 void BOSS_2::OnDeath() {
   if (anim_ != nullptr) anim_->SetTrigger("Dead");
-  FreezeBody();
+  // A dead boss neither falls nor glides away.
+  HoldStill(body_);
 }
 
 }  // namespace game

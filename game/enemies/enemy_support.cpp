@@ -4,6 +4,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "game/combat/block.h"
 #include "game/combat/i_can_take_damage.h"
 #include "game/combat/projectile.h"
 #include "game/flow/game_manager.h"
@@ -25,7 +27,9 @@ bool PlayerIsPlaying() {
 
 ICanTakeDamage* ReceiverOf(engine::GameObject& object) { return FindReceiver(object); }
 
-bool IsBlock(const engine::GameObject* /*instigator*/) { return false; }
+bool IsBlock(const engine::GameObject* instigator) {
+  return instigator != nullptr && instigator->GetComponent<Block>() != nullptr;
+}
 
 void LaunchProjectile(engine::Scene& scene, const engine::TemplateRef& shot, engine::Vec3 position,
                       engine::GameObject& owner, engine::Vec2 direction) {
@@ -60,6 +64,21 @@ CycleGate PlayCycleGate() {
     default:
       return CycleGate::End;
   }
+}
+
+
+void HoldStill(engine::Rigidbody2D* body) {
+  if (body == nullptr) return;
+  body->bodyType = engine::RigidbodyType2D::Kinematic;
+  body->velocity = {};
+  body->angularVelocity = 0.0f;
+}
+
+void PutBack(engine::GameObject& object, engine::Vec3 position) {
+  object.transform().SetPosition(position);
+  object.transform().SetRotation(0.0f);
+  object.SetActive(true);
+  EnableAllColliders(object);
 }
 
 }  // namespace game

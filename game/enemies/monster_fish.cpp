@@ -79,16 +79,9 @@ void MonsterFish::Dead() {
 }
 
 void MonsterFish::OnPlayerRespawnInThisCheckPoint(CheckPoint*, Player&) {
-  transform().SetPosition(oldPosition_);
-  transform().SetRotation(0.0f);
-  gameObject().SetActive(true);
-  EnableAllColliders(gameObject());
+  PutBack(gameObject(), oldPosition_);
   // Back in the water it waits again: a fish left dynamic would sink through the level at once.
-  if (body_ != nullptr) {
-    body_->bodyType = engine::RigidbodyType2D::Kinematic;
-    body_->velocity = {};
-    body_->angularVelocity = 0.0f;
-  }
+  HoldStill(body_);
 }
 
 }  // namespace game

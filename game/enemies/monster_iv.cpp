@@ -74,15 +74,8 @@ void MonsterIV::Dead() {
 }
 
 void MonsterIV::OnPlayerRespawnInThisCheckPoint(CheckPoint*, Player&) {
-  transform().SetPosition(oldPosition_);
-  transform().SetRotation(0.0f);
-  gameObject().SetActive(true);
-  EnableAllColliders(gameObject());
-  if (body_ != nullptr) {
-    body_->bodyType = engine::RigidbodyType2D::Kinematic;
-    body_->velocity = {};
-    body_->angularVelocity = 0.0f;
-  }
+  PutBack(gameObject(), oldPosition_);
+  HoldStill(body_);
   if (joint_ != nullptr) joint_->SetEnabled(true);
   if (line_ != nullptr) line_->SetEnabled(true);
 }

@@ -4,6 +4,7 @@
 // (finish with saving, unlocking and the star rating). One per level scene, reached via Instance.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,11 @@ class GameManager final : public engine::Component {
   bool respawnPending_ = false;
   std::vector<Listener> listeners_;
   std::vector<IPlayerRespawnListener*> respawnScratch_;
+  // Screen pixels between texts stacked over one source.
+  static constexpr float kTextStackPixels = 34.0f;
+  std::uint64_t lastTextFrame_ = ~std::uint64_t{0};
+  engine::Vec2 lastTextPosition_;
+  int stackedTexts_ = 0;
 };
 
 }  // namespace game

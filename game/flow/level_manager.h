@@ -21,6 +21,9 @@ class LevelManager final : public engine::Component {
 
   // Scene name of the level the next-level action loads; empty = no next level.
   std::string nextLevel;
+  // The level's name for players ("Springs and Gems"), shown on its start screen in place of the
+  // scene name; empty shows the scene name.
+  std::string title;
   // The player, found when the level starts running.
   game::Player* Player = nullptr;
   // Fewest points for 2 and for 3 stars.
@@ -38,6 +41,8 @@ class LevelManager final : public engine::Component {
   float soundTimeUpVolume = 0.5f;
 
   void Fields(engine::FieldVisitor& v) override;
+  // nextLevel names a scene that exists (checked at load, not when the level is won).
+  std::string Validate() override;
   bool HandleMessage(std::string_view name) override;
   bool WantsFrameSteps() const override { return false; }
   void OnCreate() override;

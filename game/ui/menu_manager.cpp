@@ -67,6 +67,9 @@ void MenuManager::OnCreate() {
 }
 
 void MenuManager::OnStart() {
+  // Every creation step has run by now, so the level manager's title is known.
+  const LevelManager* level = LevelManager::Instance;
+  if (level != nullptr && !level->title.empty()) SetWidgetText(levelName.Get(), level->title);
   StartRoutine(StartGame(2.0f));
   ColourSwitches();
 }

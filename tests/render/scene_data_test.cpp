@@ -62,5 +62,23 @@ TEST(RenderSceneDataTest, BadNamesAreLoadErrors) {
   EXPECT_NE(m.find("orthographicSize must be above 0"), std::string::npos) << m;
 }
 
+// A tile legend may name a picture the way the tile drawing finds it: a set of edge pieces
+// ("ground"), a legend alias ("lava", "lava_top", "brick"), a frame or an animation.
+TEST(RenderSceneDataTest, TileLegendPicturesAreNamedAsTheTilesDrawThem) {
+  for (const char* sprite : {"ground", "lava", "lava_top", "brick", "block_stone", "water_surface", "through"}) {
+    const auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"components": [{"type": "TileMap",
+      "legend": ["x solid layer=Block sprite=)") + sprite + R"("], "rows": ["x"]}]}]})");
+    Scene scene("Test");
+    const LoadResult result = SceneLoader::LoadSceneJson(scene, doc, "tiles.json");
+    EXPECT_TRUE(result.ok()) << sprite << ": " << result.Message();
+  }
+  const auto doc = nlohmann::json::parse(R"({"objects": [{"components": [{"type": "TileMap",
+      "legend": ["x solid sprite=grund"], "rows": ["x"]}]}]})");
+  Scene scene("Test");
+  const LoadResult result = SceneLoader::LoadSceneJson(scene, doc, "tiles.json");
+  EXPECT_NE(result.Message().find("legend symbol 'x': no sprite frame called 'grund'"), std::string::npos)
+      << result.Message();
+}
+
 }  // namespace
 }  // namespace engine

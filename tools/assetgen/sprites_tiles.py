@@ -215,17 +215,19 @@ def _glyph(cv, x, y, rows, c, k=1):
                 cv.rect(x + i * k, y + j * k, k, k, c)
 
 
-QMARK = [".###.", "##.##", "...##", "..##.", "..#..", ".....", "..#.."]
+# A seed sprouting two leaves: the mark of a block that holds something.
+SPROUT = [".##...##.", "####.####", "####.####", ".##.#.##.", "....#....", "....#....", "..#####.."]
 
 
 def block(kind):
     cv = Canvas(T, T, OUTLINE)
     if kind == "question":
-        box(cv, 1, 1, T - 2, T - 2, YELLOW, 2)
-        for x, y in ((4, 4), (T - 6, 4), (4, T - 6), (T - 6, T - 6)):
-            cv.rect(x, y, 2, 2, ORANGE[1])
-        _glyph(cv, 11, 9, QMARK, ORANGE[0], 2)
-        _glyph(cv, 10, 8, QMARK, WHITE, 2)
+        # A moss-green planter stone with a sprout carved into it and a lighter band at its rim.
+        box(cv, 1, 1, T - 2, T - 2, TEAL, 2)
+        cv.rect(3, 3, T - 6, 3, TEAL[3])
+        cv.rect(3, T - 6, T - 6, 3, TEAL[0])
+        _glyph(cv, 8, 10, SPROUT, GREEN[0], 2)
+        _glyph(cv, 7, 9, SPROUT, GREEN[3], 2)
     elif kind == "used":
         box(cv, 1, 1, T - 2, T - 2, BROWN, 2)
         for x, y in ((4, 4), (T - 6, 4), (4, T - 6), (T - 6, T - 6)):

@@ -100,9 +100,9 @@ TEST_F(HazardsTest, APathedShotFollowsItsDestinationAndVanishesThereSilently) {
   StepSeconds(0.4f);
   ASSERT_TRUE(shot);
   EXPECT_GT(shot->transform().Position().y, 6.0f) << "bent toward where the destination is now";
-  StepSeconds(0.5f);
+  for (int i = 0; i < 60 && shot; ++i) Step();
   EXPECT_FALSE(shot);
-  EXPECT_EQ(Count("HitSpark"), 1);
+  EXPECT_EQ(Count("HitSpark"), 1) << "its effect where it ended";
   EXPECT_EQ(Plays("pop"), 0);
 
   const engine::ObjectRef orphan = &PathedShot({0, 5}, &target, 1).gameObject();

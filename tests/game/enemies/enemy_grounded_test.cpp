@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider_2d.h"
+#include "game/combat/block.h"
+#include "game/enemies/enemy_ai.h"
 #include "game/enemies/enemy_grounded.h"
 #include "tests/game/enemies/enemy_fixture.h"
 
@@ -145,6 +147,24 @@ TEST_F(EnemyGroundedTest, AKillingHitCompletesTheDeathInsideTakeDamage) {
   StepSeconds(0.2f);
   EXPECT_FALSE(Alive("Grunt"));
   EXPECT_EQ(Made("enemies/Poof"), 1) << "the destroy effect comes with the removal";
+}
+
+// A block struck from below kills whoever stands on it, whatever its health; so does any damage
+// with a block as instigator, for the general enemy as well.
+TEST_F(EnemyGroundedTest, ABlockStruckFromBelowKillsTheGruntOnIt) {
+  Load(kFlat, {30, 1.8f},
+       {Place("Block", "combat/BreakableBlock", {10.5f, 4.5f}),
+        GruntAt(10.5f, {{"attackType", "None"}, {"moveSpeed", 0}, {"health", 100000}}),
+        Place("Shooter", "enemies/Shooter", {20, 1.4f}, json::array({{{"type", "EnemyAI"}, {"maxHitToKill", 5}}}))});
+  Object("Grunt").transform().SetPosition({10.5f, 5.55f, 0});
+  StepSeconds(0.3f);
+  ASSERT_NEAR(At("Grunt").y, 5.55f, 0.02f) << "it stands on the block";
+  Get<Block>("Block").Hit();
+  EXPECT_TRUE(Grunt().isDead);
+  EXPECT_EQ(gm_->Point, 100);
+  auto& shooter = Get<EnemyAI>("Shooter");
+  shooter.TakeDamage(0, {0, 0}, &Object("Block"));
+  EXPECT_TRUE(shooter.isDead);
 }
 
 TEST_F(EnemyGroundedTest, AHitWithoutInstigatorSkipsTheEffectAtTheInstigator) {

@@ -13,6 +13,13 @@ namespace {
 
 using MenuManagerTest = LevelFixture;
 
+TEST_F(MenuManagerTest, TheStartScreenNamesTheLevelByItsTitleWhenItHasOne) {
+  BuildLevel([&] { lm_->title = "Springs and Gems"; });
+  EXPECT_EQ(levelName_->text, "Lv1") << "the scene name until the level starts";
+  Step();
+  EXPECT_EQ(levelName_->text, "Springs and Gems");
+}
+
 TEST_F(MenuManagerTest, OnlyTheStartScreenShowsUntilTheLevelOpens) {
   BuildLevel();
   EXPECT_EQ(MenuManager::Instance, mm_);
