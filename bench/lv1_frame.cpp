@@ -1,4 +1,4 @@
-// One headless frame of level 1, and of level 2, with the player running through it, driven by the
+// One headless frame of levels 1, 2 and 3, each with the player running through it, driven by the
 // recorded finishing replay (the first 300 frames, the start screen and the tip, are played before
 // timing). Prints, for each level,
 //   frame LvN: N us/frame, A allocations/frame
@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +32,10 @@ struct LevelRun {
   const char* replay;
   long lastFrame;
 };
-// Level 1's replay reaches the flag at about frame 2480, level 2's at about 3390.
+// Level 1's replay reaches the flag at about frame 2480, level 2's at about 3390, level 3's at 1740.
 constexpr LevelRun kLv1{"Lv1", "lv1_finish", 2400};
 constexpr LevelRun kLv2{"Lv2", "lv2_finish", 3300};
+constexpr LevelRun kLv3{"Lv3", "lv3_finish", 1700};
 
 class Level final {
  public:
@@ -81,6 +83,7 @@ struct Counts {
 };
 Counts gLv1;
 Counts gLv2;
+Counts gLv3;
 
 void RunFrames(benchmark::State& state, const LevelRun& run, Counts& counts) {
   Level level(run);
@@ -101,7 +104,9 @@ void RunFrames(benchmark::State& state, const LevelRun& run, Counts& counts) {
 void BM_Lv1Frame(benchmark::State& state) { RunFrames(state, kLv1, gLv1); }
 void BM_Lv2Frame(benchmark::State& state) { RunFrames(state, kLv2, gLv2); }
 BENCHMARK(BM_Lv1Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+void BM_Lv3Frame(benchmark::State& state) { RunFrames(state, kLv3, gLv3); }
 BENCHMARK(BM_Lv2Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Lv3Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 class Summary final : public benchmark::ConsoleReporter {
  public:
@@ -119,13 +124,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
-  const Counts* counts[] = {&gLv1, &gLv2};
-  for (std::size_t i = 0; i < summary.microseconds.size() && i < 2; ++i) {
+  const Counts* counts[] = {&gLv1, &gLv2, &gLv3};
+  for (std::size_t i = 0; i < summary.microseconds.size() && i < std::size(counts); ++i) {
     const Counts& c = *counts[i];
     std::printf("frame Lv%zu: %.0f us/frame, %.2f allocations/frame\n", i + 1, summary.microseconds[i],
                 c.frames > 0 ? static_cast<double>(c.allocations) / static_cast<double>(c.frames) : 0.0);
-    std::printf("(%ld allocations in %ld frames: single ones at moments such as a pickup's floating text or a log "
-                "line, none in ordinary frames)\n",
+    std::printf("(%ld allocations in %ld frames: single ones at moments such as a pickup's floating text, a shot or "
+                "a log line, none in ordinary frames)\n",
                 c.allocations, c.frames);
   }
   benchmark::Shutdown();

@@ -53,6 +53,7 @@ TEST(Lv2ReplayTest, TheFinishReplayUsesEveryDeviceAndReachesTheFlag) {
   // The walking star was caught (it is destroyed when taken).
   for (const json& o : run.state["objects"]) EXPECT_NE(o["path"], "WalkingStar");
   EXPECT_EQ(run.store->GetInt("LevelStarsLv2", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelReached", 0), 2) << "a level started by name counts as level 2";
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
