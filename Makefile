@@ -1,11 +1,15 @@
 # The two set-up commands (see README): `make play` and `make test`. Both install what is missing.
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
+SOAK     ?= build-soak
+SECONDS  ?= 60
+WERROR   ?=
 JOBS     ?= $(shell nproc)
 WINDOW_TESTS = WindowTest|GameProgramTest
 CMAKE_GEN = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: setup build play test bench sanitize clean assets
+.PHONY: setup build play test bench sanitize fuzz soak clean assets
 
 setup:
 	@bash tools/setup.sh
@@ -14,6 +18,9 @@ $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: setup $(BUILD)/CMakeCache.txt
+ifneq ($(WERROR),)
+	cmake -S . -B $(BUILD) -DGAME_WARNINGS_AS_ERRORS=$(WERROR)
+endif
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -34,9 +41,22 @@ sanitize: setup
 	# run without the leak check; every other check still applies.
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(WINDOW_TESTS)'
 
+# Fuzzes the loader for SECONDS seconds (scene, template and project file from one input), seeded
+# from the committed reproducers and the shipped scenes; new findings land in $(FUZZ)/findings.
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_loader
+	mkdir -p $(FUZZ)/corpus $(FUZZ)/findings
+	cp tests/fuzz/corpus/* $(FUZZ)/corpus/
+	for f in assets/scenes/*.json; do cp $$f $(FUZZ)/corpus/seed_$$(basename $$f .json); done
+	for f in $$(find assets/templates -name '*.json'); do \
+	  { echo '{"objects": [{"template": "T"}]}'; echo '--- template'; cat $$f; } > $(FUZZ)/corpus/seed_t_$$(basename $$f .json); done
+	ASAN_OPTIONS=detect_leaks=0 $(FUZZ)/fuzz_loader -max_total_time=$(SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+	  -artifact_prefix=$(FUZZ)/findings/ -jobs=1 $(FUZZ)/corpus
+
 # Regenerates the committed art and sound from tools/assetgen.
 assets:
 	python3 tools/assetgen/generate.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(SOAK)

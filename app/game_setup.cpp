@@ -1,12 +1,15 @@
 #include "app/game_setup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/input/control_bindings.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_path.h"
+#include "game/ui/touch_controls.h"
 
 namespace app {
 
@@ -54,11 +57,27 @@ GameSetup::GameSetup(const Options& options) {
     saveProblemShown_ = false;
   });
   engine::SetActiveStore(store_.get());
+  LoadControls(options);
+  game::TouchControls::alwaysShown = options.touchPad;
 
   manager_ = std::make_unique<engine::SceneManager>(std::move(settings), options.seed);
   // Progress that could not be saved is tried again at every scene change.
   manager_->SetSceneSetup([this](engine::Scene&) { store_->Flush(); });
   ok_ = true;
+}
+
+void GameSetup::LoadControls(const Options& options) {
+  // Kept apart from the progress store, so a reset of the progress leaves them alone.
+  std::string path = options.controlsPath;
+  if (path.empty() && !options.headless) {
+    const std::filesystem::path store(engine::DefaultStorePath());
+    const std::filesystem::path folder = store.has_parent_path() ? store.parent_path() : std::filesystem::path();
+    path = (folder / "controls.json").string();
+  }
+  engine::ControlBindings& controls = engine::ControlBindings::Active();
+  const std::string problem = controls.Load(path);
+  if (!problem.empty()) engine::LogWarning("controls: " + problem + "; using the default controls");
+  controls.savePath = path;
 }
 
 GameSetup::~GameSetup() {

@@ -39,6 +39,9 @@ class GameSetup final {
   bool TakeSaveProblem();
 
  private:
+  // Reads the player's controls (--controls, else beside the progress store in window runs).
+  void LoadControls(const Options& options);
+
   bool ok_ = false;
   std::string firstScene_;
   std::unique_ptr<engine::KeyValueStore> store_;

@@ -17,8 +17,10 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* Usage() {
   return "usage: game [--scene NAME] [--frames N] [--screenshot FILE] [--fullscreen] [--integer-scale]\n"
+         "            [--timings]\n"
          "       game --headless --scene NAME --frames N [--seed S] [--input FILE] [--state-out FILE]\n"
-         "options for both: [--store FILE] [--assets DIR]\n";
+         "            [--audio-log FILE]\n"
+         "options for both: [--store FILE] [--controls FILE] [--assets DIR] [--touch-pad]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -38,8 +40,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--touch-pad") {
+      o.touchPad = true;
+    } else if (arg == "--controls") {
+      if (!value(o.controlsPath)) return std::nullopt;
     } else if (arg == "--integer-scale") {
       o.integerScale = true;
+    } else if (arg == "--timings") {
+      o.timings = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--scene") {
@@ -50,6 +58,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.stateOut)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (arg == "--audio-log") {
+      if (!value(o.audioLog)) return std::nullopt;
     } else if (arg == "--store") {
       if (!value(o.storePath)) return std::nullopt;
     } else if (arg == "--assets") {
@@ -73,6 +83,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (o.headless && o.frames < 0) {
     error = "--headless needs --frames N";
+    return std::nullopt;
+  }
+  if (!o.headless && !o.audioLog.empty()) {
+    error = "--audio-log needs --headless (a window run plays its sounds out loud)";
     return std::nullopt;
   }
   if (o.headless && !o.screenshot.empty()) {

@@ -15,10 +15,14 @@ struct Options {
   std::string inputFile;      // scripted input (replays)
   std::string stateOut;       // state dump written at the end
   std::string screenshot;     // PNG of the last frame drawn (window runs)
+  std::string audioLog;       // every sound played, one line each (headless runs)
   std::string storePath;      // progress store; "" = the user's data folder (memory when headless)
   std::string assets;         // assets folder override
+  std::string controlsPath;   // the player's controls; "" = beside the store (defaults when headless)
+  bool touchPad = false;      // show the on-screen pad from the start
   bool fullscreen = false;
   bool integerScale = false;
+  bool timings = false;       // window runs: print where start-up went, at the first drawn frame
   bool help = false;
 };
 

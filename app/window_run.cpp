@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -15,6 +17,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_module.h"
+#include "game/ui/touch_controls.h"
 
 namespace app {
 
@@ -56,10 +59,50 @@ void DrawSaveNotice(engine::DrawList& list) {
 }
 // How long the notice stays up.
 constexpr long kSaveNoticeFrames = 4 * 60;
+
+// False when nothing can show a window (no X or Wayland display, and no video driver asked for):
+// SDL would quietly draw off screen and the run would show nothing.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+// Waits out the rest of a frame when presenting did not (no vsync), so the loop never spins.
+void WaitForNextFrame(Uint64 frameStart, double frequency) {
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+  const double left = kFixedStep - elapsed;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
 }  // namespace
 
+// Time since the last call, in milliseconds (for --timings).
+class Stopwatch final {
+ public:
+  double Lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+    return ms;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 int RunWindow(const Options& options) {
+#ifdef __linux__
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "game: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "use --headless to run without a window\n");
+    return 2;
+  }
+#endif
+  Stopwatch watch;
   GameSetup setup(options);
+  const double setupMs = watch.Lap();
   if (!setup.ok()) return 2;
   engine::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen;
@@ -70,7 +113,11 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "game: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  const double windowMs = watch.Lap();
+  // A touch screen shows the on-screen pad from the start.
+  if (SDL_GetNumTouchDevices() > 0) game::TouchControls::alwaysShown = true;
   engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
+  const double audioMs = watch.Lap();
   engine::Input& input = engine::Input::Current();
   engine::SdlInput sdlInput(input);
   sdlInput.SetPointerMapping([&](float x, float y) { return window->WindowToLogical(x, y); });
@@ -78,6 +125,7 @@ int RunWindow(const Options& options) {
 
   engine::SceneManager& manager = setup.Manager();
   manager.LoadNow(setup.FirstScene());
+  const double sceneMs = watch.Lap();
   window->SetFocusHandler([&](bool focused) {
     if (!focused && manager.Active() != nullptr) SendFocusLost(*manager.Active());
   });
@@ -91,6 +139,7 @@ int RunWindow(const Options& options) {
   long stepped = 0;  // fixed steps so far: a replay counts in these
   bool running = true;
   while (running) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -123,7 +172,14 @@ int RunWindow(const Options& options) {
     if (frames < saveNoticeUntil) DrawSaveNotice(list);
     window->Backend().Draw(list);
     window->Present();
+    // Runs that count frames (tests, screenshots) go as fast as they can; they end by themselves.
+    if (options.frames < 0) WaitForNextFrame(frameStart, frequency);
     ++frames;
+    if (options.timings && frames == 1) {
+      std::printf("startup: setup %.1f ms, window %.1f ms, audio %.1f ms, scene %.1f ms, first frame %.1f ms\n",
+                  setupMs, windowMs, audioMs, sceneMs, watch.Lap());
+      std::fflush(stdout);
+    }
     if (options.frames >= 0 && frames >= options.frames) running = false;
   }
 

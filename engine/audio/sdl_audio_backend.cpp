@@ -34,8 +34,8 @@ SdlAudioBackend::SdlAudioBackend() {
   }
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferSamples) != 0) {
     LogWarning(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); the game runs silent");
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsSubsystem_ = false;
+    // The audio part stays up until the backend goes: shutting it down waits for SDL's device
+    // watcher (up to a tenth of a second without a sound card), which must not delay the start.
     return;
   }
   Mix_AllocateChannels(kChannels);

@@ -36,6 +36,17 @@ enum class FieldKind {
 // Tuning fields come from scene data and are dumped; state fields are only dumped.
 enum class FieldUse { Tuning, State };
 
+// The values a number field accepts from data, both ends included. Every number read from data is
+// finite; a field that declares no range takes kAnyNumber, which keeps world coordinates, speeds
+// and sizes far from where float arithmetic breaks down.
+struct FieldRange {
+  double min;
+  double max;
+};
+inline constexpr double kFieldLimit = 1e6;
+inline constexpr FieldRange kAnyNumber = {-kFieldLimit, kFieldLimit};
+inline constexpr FieldRange kAnyInt = {-2147483648.0, 2147483647.0};
+
 struct FieldInfo {
   std::string_view name;
   FieldKind kind;
@@ -45,6 +56,8 @@ struct FieldInfo {
   std::span<const std::string_view> enumNames = {};
   // For Object and ObjectList: the component type the referenced object must carry ("" = any).
   std::string_view requiredType = {};
+  // For numbers, vectors, colours and number lists: every component lies in it.
+  FieldRange range = kAnyNumber;
 };
 
 class FieldVisitor {
@@ -54,8 +67,14 @@ class FieldVisitor {
   virtual void Visit(const FieldInfo& field) = 0;
 
   void operator()(std::string_view n, bool& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Bool, &v, u}); }
-  void operator()(std::string_view n, int& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Int, &v, u}); }
+  void operator()(std::string_view n, int& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Int, &v, u, {}, {}, kAnyInt}); }
   void operator()(std::string_view n, float& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Float, &v, u}); }
+  // Number fields with a declared range: v("tileSize", tileSize, {0.05, 64}).
+  void operator()(std::string_view n, int& v, FieldRange r, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Int, &v, u, {}, {}, r}); }
+  void operator()(std::string_view n, float& v, FieldRange r, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Float, &v, u, {}, {}, r}); }
+  void operator()(std::string_view n, Vec2& v, FieldRange r, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Vec2, &v, u, {}, {}, r}); }
+  void operator()(std::string_view n, Vec3& v, FieldRange r, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Vec3, &v, u, {}, {}, r}); }
+  void operator()(std::string_view n, std::vector<float>& v, FieldRange r, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::FloatList, &v, u, {}, {}, r}); }
   void operator()(std::string_view n, std::string& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::String, &v, u}); }
   void operator()(std::string_view n, Vec2& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Vec2, &v, u}); }
   void operator()(std::string_view n, Vec3& v, FieldUse u = FieldUse::Tuning) { Visit({n, FieldKind::Vec3, &v, u}); }

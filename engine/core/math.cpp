@@ -49,6 +49,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 bool PositionsEqual(Vec3 a, Vec3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
 Vec2 Rotate(Vec2 v, float degrees) {
+  // Most objects are never turned. cos(0) is 1 and sin(+-0) is +-0, so this is the very same sum.
+  if (degrees == 0.0f) return {v.x - v.y * degrees, v.x * degrees + v.y};
   const float r = degrees * kDegToRad;
   const float c = std::cos(r);
   const float s = std::sin(r);

@@ -35,9 +35,24 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Divide({unturned.x, unturned.y, offset.z}, localScale_);
 }
 
+void Transform::Keep(CachedValue v) const {
+  cached_ |= v;
+  for (const Transform* t = this; t != nullptr && !t->keepsBelow_; t = ParentTransform(*t)) t->keepsBelow_ = true;
+}
+
+void Transform::Invalidate() {
+  if (!keepsBelow_) return;
+  cached_ = 0;
+  keepsBelow_ = false;
+  for (GameObject* child : children_) child->transform().Invalidate();
+}
+
 Vec3 Transform::Position() const {
+  if (Cached(kPosition)) return worldPosition_;
   const Transform* p = ParentTransform(*this);
-  return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+  worldPosition_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+  Keep(kPosition);
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -51,8 +66,11 @@ void Transform::SetLocalPosition(Vec3 local) {
 }
 
 float Transform::Rotation() const {
+  if (Cached(kRotation)) return worldRotation_;
   const Transform* p = ParentTransform(*this);
-  return localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
+  worldRotation_ = localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
+  Keep(kRotation);
+  return worldRotation_;
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -71,8 +89,11 @@ void Transform::SetLocalScale(Vec3 scale) {
 }
 
 Vec3 Transform::LossyScale() const {
+  if (Cached(kScale)) return worldScale_;
   const Transform* p = ParentTransform(*this);
-  return p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+  worldScale_ = p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+  Keep(kScale);
+  return worldScale_;
 }
 
 void Transform::SetParent(GameObject* parent, bool keepWorld) {
@@ -88,6 +109,8 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
     auto& siblings = parent_->transform().children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
   }
+  // Kept world values belong to the old parent chain, which no longer hears of this subtree.
+  Invalidate();
   parent_ = parent;
   if (parent_ != nullptr) parent_->transform().children_.push_back(&owner_);
   if (keepWorld) {
@@ -101,8 +124,11 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
 }
 
 std::uint64_t Transform::Version() const {
+  if (Cached(kVersion)) return worldVersion_;
   const Transform* p = ParentTransform(*this);
-  return version_ + (p != nullptr ? p->Version() : 0);
+  worldVersion_ = version_ + (p != nullptr ? p->Version() : 0);
+  Keep(kVersion);
+  return worldVersion_;
 }
 
 }  // namespace engine

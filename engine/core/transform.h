@@ -62,7 +62,16 @@ class Transform final {
   void Touch() {
     ++version_;
     ++changeCount_;
+    Invalidate();
   }
+
+  // World values are worked out from the parent chain on first read and kept until this object or
+  // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
+  enum CachedValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8 };
+  bool Cached(CachedValue v) const { return (cached_ & v) != 0; }
+  void Keep(CachedValue v) const;
+  // Drops the kept values of this object and of every descendant that keeps any.
+  void Invalidate();
 
   GameObject& owner_;
   Vec3 localPosition_;
@@ -71,6 +80,14 @@ class Transform final {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::uint64_t version_ = 0;
+  mutable Vec3 worldPosition_;
+  mutable float worldRotation_ = 0.0f;
+  mutable Vec3 worldScale_;
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable std::uint8_t cached_ = 0;
+  // This object or a descendant keeps a world value (so a change must walk down to it); always
+  // set on every ancestor of an object on which it is set.
+  mutable bool keepsBelow_ = false;
   static inline std::uint64_t changeCount_ = 0;
 };
 

@@ -144,8 +144,9 @@ std::string ControlBindings::FromText(std::string_view text) {
   // Two actions on one key or button would leave one of them unreachable.
   for (std::size_t i = 0; i < read.size(); ++i) {
     for (std::size_t j = i + 1; j < read.size(); ++j) {
-      if (read[i].key == read[j].key) return "'" + std::string(read[i].action.name) + "' and '" + std::string(read[j].action.name) + "' share a key";
-      if (read[i].pad == read[j].pad) return "'" + std::string(read[i].action.name) + "' and '" + std::string(read[j].action.name) + "' share a controller button";
+      const std::string both = "'" + std::string(read[i].action.name) + "' and '" + std::string(read[j].action.name) + "'";
+      if (read[i].key == read[j].key) return both + " share a key";
+      if (read[i].pad == read[j].pad) return both + " share a controller button";
     }
   }
   bindings_ = std::move(read);

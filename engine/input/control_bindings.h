@@ -59,6 +59,11 @@ class ControlBindings final {
   std::string Load(const std::string& path);
   // Writes the controls file, creating its folder; false (logged) when it cannot.
   bool Save(const std::string& path) const;
+  // Where the controls screen saves them; "" keeps them for this run only.
+  std::string savePath;
+  // Saves to savePath if it is set; false (logged) when it cannot be written.
+  bool SaveIfStored() const { return savePath.empty() || Save(savePath); }
+
   // The file's text for the current bindings.
   std::string ToText() const;
   // Parses a controls file's text into the bindings; "" or what is wrong (bindings unchanged).

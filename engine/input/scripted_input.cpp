@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,10 +38,29 @@ std::string_view StripComment(std::string_view line) {
   return line;
 }
 
+// Text from the file as messages quote it: unprintable bytes escaped, at most 100 characters.
+std::string Printable(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text.substr(0, 100)) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 100) out += "...";
+  return out;
+}
+
 }  // namespace
 
 ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileName, std::vector<std::string>& errors) {
   ScriptedInput script;
+  // A byte-order mark some editors write is not part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -56,7 +76,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
     std::uint64_t frame = 0;
     const auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
     if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0) {
-      fail("the frame must be a whole number from 1, not '" + std::string(frameText) + "'");
+      fail("the frame must be a whole number from 1, not '" + Printable(frameText) + "'");
       continue;
     }
     const std::string_view action = NextWord(rest);
@@ -68,24 +88,25 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
     }
     if (action == "press" || action == "release") {
       if (name.empty()) {
-        fail("missing button name after '" + std::string(action) + "'");
+        fail("missing button name after '" + Printable(action) + "'");
         continue;
       }
-      script.events_.push_back({frame, action == "press" ? Action::Press : Action::Release, Key::Unknown, std::string(name), PadButton::Count});
+      const Action kind = action == "press" ? Action::Press : Action::Release;
+      script.events_.push_back({frame, kind, Key::Unknown, std::string(name), PadButton::Count});
       continue;
     }
     if (action != "down" && action != "up" && action != "tap") {
-      fail("unknown action '" + std::string(action) + "' (down, up, tap, press or release)");
+      fail("unknown action '" + Printable(action) + "' (down, up, tap, press or release)");
       continue;
     }
     if (name.empty()) {
-      fail("missing key name after '" + std::string(action) + "'");
+      fail("missing key name after '" + Printable(action) + "'");
       continue;
     }
     const Key key = KeyFromName(name);
     const PadButton pad = key == Key::Unknown ? PadButtonFromName(name) : PadButton::Count;
     if (key == Key::Unknown && pad == PadButton::Count) {
-      fail("unknown key '" + std::string(name) + "'");
+      fail("unknown key '" + Printable(name) + "'");
       continue;
     }
     if (action == "tap") {
@@ -102,6 +123,11 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view fileN
 }
 
 ScriptedInput ScriptedInput::Load(const std::string& path, std::vector<std::string>& errors) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    errors.push_back(path + ": is a folder, not a replay file");
+    return {};
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     errors.push_back(path + ": cannot read the replay file");

@@ -118,6 +118,7 @@ class Collider : public Component {
   bool moved_ = true;        // moved, rebuilt or re-layered since the last trigger search
   std::uint32_t id_ = 0;
   std::uint32_t registration_ = 0;  // grows with each registration, to drop stale reports
+  std::vector<std::uint64_t> pairKeys_;  // keys of the trigger pairs it is in, as of the last step
   QueryMark queryMark_;
 };
 

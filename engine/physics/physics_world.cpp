@@ -1,10 +1,12 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <box2d/box2d.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world_sink.h"
@@ -85,7 +87,22 @@ Vec2 PhysicsWorld::gravity() const {
   return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { world_->SetGravity({gravity.x, gravity.y}); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  if (Finite(nullptr, "gravity", {gravity.x, gravity.y})) world_->SetGravity({gravity.x, gravity.y});
+}
+
+bool PhysicsWorld::Finite(const Component* owner, const char* what, std::initializer_list<float> values) {
+  if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return true;
+  constexpr int kLoggedRefusals = 20;
+  if (refusals_++ < kLoggedRefusals) {
+    std::string text;
+    for (float v : values) text += (text.empty() ? "" : ", ") + std::to_string(v);
+    const std::string who = owner != nullptr ? owner->gameObject().Path() + ": " : std::string();
+    LogError("physics: " + who + "refused a non-finite " + what + " (" + text + "); the last good value stands" +
+             (refusals_ == kLoggedRefusals ? " (further refusals are not logged)" : ""));
+  }
+  return false;
+}
 
 void PhysicsWorld::SetFixedTimeStep(float seconds) {
   if (seconds > 0.0f) fixedTimeStep_ = seconds;
@@ -158,8 +175,15 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   const Vec3 p = t.Position();
   b2BodyDef def;
   def.type = ToBox2D(rb.bodyType);
-  def.position = {p.x, p.y};
-  def.angle = t.Rotation() * kDegToRad;
+  if (Finite(&rb, "position", {p.x, p.y, t.Rotation()})) {
+    def.position = {p.x, p.y};
+    def.angle = t.Rotation() * kDegToRad;
+  }
+  if (!Finite(&rb, "velocity", {rb.velocity.x, rb.velocity.y, rb.angularVelocity})) {
+    rb.velocity = {};
+    rb.angularVelocity = 0.0f;
+  }
+  if (!Finite(&rb, "gravity scale", {rb.gravityScale})) rb.gravityScale = 1.0f;
   def.linearVelocity = {rb.velocity.x, rb.velocity.y};
   def.angularVelocity = rb.angularVelocity * kDegToRad;
   def.gravityScale = rb.gravityScale;
@@ -227,20 +251,25 @@ void PhysicsWorld::ApplyBodySettings() {
     }
     if (rb->mass != rb->appliedMass_) RecomputeMass(*rb);
     if (rb->gravityScale != rb->appliedGravityScale_) {
-      b->SetGravityScale(rb->gravityScale);
+      if (Finite(rb, "gravity scale", {rb->gravityScale})) b->SetGravityScale(rb->gravityScale);
+      else rb->gravityScale = rb->appliedGravityScale_;
       rb->appliedGravityScale_ = rb->gravityScale;
     }
     if (rb->velocity != rb->readVelocity_) {
-      b->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
+      if (Finite(rb, "velocity", {rb->velocity.x, rb->velocity.y})) b->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
+      else rb->velocity = rb->readVelocity_;
       rb->readVelocity_ = rb->velocity;
     }
     if (rb->angularVelocity != rb->readAngularVelocity_) {
-      b->SetAngularVelocity(rb->angularVelocity * kDegToRad);
+      if (Finite(rb, "angular velocity", {rb->angularVelocity})) b->SetAngularVelocity(rb->angularVelocity * kDegToRad);
+      else rb->angularVelocity = rb->readAngularVelocity_;
       rb->readAngularVelocity_ = rb->angularVelocity;
     }
     // Box2D clears forces after each step, so a force given here acts over exactly one step.
-    if (rb->pendingForce_ != Vec2{}) b->ApplyForceToCenter({rb->pendingForce_.x, rb->pendingForce_.y}, true);
-    if (rb->pendingTorque_ != 0.0f) b->ApplyTorque(rb->pendingTorque_, true);
+    if (rb->pendingForce_ != Vec2{} && Finite(rb, "force", {rb->pendingForce_.x, rb->pendingForce_.y})) {
+      b->ApplyForceToCenter({rb->pendingForce_.x, rb->pendingForce_.y}, true);
+    }
+    if (rb->pendingTorque_ != 0.0f && Finite(rb, "torque", {rb->pendingTorque_})) b->ApplyTorque(rb->pendingTorque_, true);
     rb->pendingForce_ = {};
     rb->pendingTorque_ = 0.0f;
   }
@@ -266,6 +295,7 @@ void PhysicsWorld::WriteBackBodies() {
 }
 
 void PhysicsWorld::RecomputeMass(Rigidbody2D& rb) {
+  if (!Finite(&rb, "mass", {rb.mass})) rb.mass = rb.appliedMass_;
   rb.appliedMass_ = rb.mass;
   b2Body* b = rb.body_;
   if (b->GetType() != b2_dynamicBody) return;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,12 +30,14 @@ struct b2Vec2;
 namespace engine {
 
 class Collider;
+class Component;
 struct ColliderShape;
 class GameObject;
 class QueryTrees;
 class Rigidbody2D;
 class Scene;
 class SpringJoint2D;
+class Transform;
 class TileMap;
 class TileMapCollider;
 
@@ -112,6 +115,11 @@ class PhysicsWorld final : public SceneModule {
   void RemoveJoint(SpringJoint2D& joint);
 
  private:
+  // The boundary to Box2D: true when every value is finite; otherwise logs what was refused, for
+  // whom (the first few times only), and the caller keeps the last good value.
+  bool Finite(const Component* owner, const char* what, std::initializer_list<float> values);
+  int refusals_ = 0;
+  b2Vec2 PlaceBody(const Component& owner, b2Body& body, const Transform& t);
   class ContactFilter;
   class Sink;
   struct TileGroupSlot {
@@ -134,7 +142,10 @@ class PhysicsWorld final : public SceneModule {
     std::uint32_t registrationA = 0;
     std::uint32_t registrationB = 0;
     bool entered = false;  // its enter report has gone out, so it is owed an exit
-    std::uint64_t Key() const;
+    std::uint64_t key = 0; // the two ids, the lower one first: live_ is sorted by it
+    std::uint64_t Key() const { return key; }
+    // A pair ended by a collider leaving between steps; dropped at the next step.
+    bool Ended() const { return a == nullptr; }
   };
   enum class ReportKind { Enter, Stay, Exit };
   struct Report {
@@ -220,7 +231,7 @@ class PhysicsWorld final : public SceneModule {
   // The shapes PrepareRays gathered, tree by tree in the order Raycast walks the trees.
   struct NearShape {
     const ColliderShape* shape = nullptr;
-    float minX, minY, maxX, maxY;  // its box when gathered
+    float minX, minY, maxX, maxY;  // a box around it (its tree box)
     bool checkLayer = false;       // from a tree of objects that may change layer
     bool lastOfTree = false;
   };

@@ -163,8 +163,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
     bool checkLayer;
     bool QueryCallback(int proxyId) {
       const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
-      b2AABB b;
-      s.shape->ComputeAABB(&b, *s.xf, 0);
+      // The tree's (fattened) box holds the shape: good enough to skip it for rays far from it.
+      const b2AABB& b = tree->GetFatAABB(proxyId);
       out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false});
       return true;
     }
@@ -172,9 +172,14 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
       if (trees_->Count(layer, fixed) == 0) continue;
-      Gather g{&near_.shapes, &trees_->Tree(layer, fixed), !fixed};
       const std::size_t before = near_.shapes.size();
-      g.tree->Query(&g, box);
+      auto note = [&](const ColliderShape& s, const b2AABB& b) {
+        near_.shapes.push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, false, false});
+      };
+      if (!fixed || !trees_->Grid(layer).ForEachInBox(box, note)) {
+        Gather g{&near_.shapes, &trees_->Tree(layer, fixed), !fixed};
+        g.tree->Query(&g, box);
+      }
       if (near_.shapes.size() > before) near_.shapes.back().lastOfTree = true;
     }
     return true;
@@ -182,6 +187,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
+  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return {};
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
@@ -225,9 +232,28 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
       if (trees_->Count(layer, fixed) == 0) continue;
-      cast.tree = &trees_->Tree(layer, fixed);
       cast.checkLayer = !fixed;
       ray.input.maxFraction = cast.best;
+      if (fixed) {
+        // A short ray looks only at the grid cells it crosses; a hit at its very start ends the
+        // layer's static shapes, as it would end the walk of their tree.
+        const b2Vec2 end = p1 + cast.best * (p2 - p1);
+        constexpr float kMargin = 1e-4f;
+        b2AABB segment;
+        segment.lowerBound = b2Min(p1, end) - b2Vec2(kMargin, kMargin);
+        segment.upperBound = b2Max(p1, end) + b2Vec2(kMargin, kMargin);
+        bool ended = false;
+        const bool covered = trees_->Grid(layer).ForEachInBox(segment, [&](const ColliderShape& s, const b2AABB&) {
+          if (ended) return;
+          ray.input.maxFraction = cast.best;
+          if (cast.Visit(s, ray.input) == 0.0f) ended = true;
+        });
+        if (covered) {
+          if (cast.inside) return false;
+          continue;
+        }
+      }
+      cast.tree = &trees_->Tree(layer, fixed);
       cast.tree->RayCast(&cast, ray.input);
       if (cast.inside) return false;
     }
@@ -238,6 +264,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
 
 int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
                              std::span<RaycastHit2D> results) {
+  // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
+  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return 0;
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
@@ -267,6 +295,7 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerM
 
 int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float angle, LayerMask mask,
                                   std::span<Collider*> results) {
+  if (!Finite(nullptr, "query area", {center.x, center.y, size.x, size.y, angle})) return 0;
   EnsureSynced();
   colliderScratch_.clear();
   const b2Transform identity(b2Vec2_zero, b2Rot(0.0f));

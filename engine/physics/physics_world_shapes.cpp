@@ -2,6 +2,7 @@
 // step with the transforms of their objects.
 
 #include <algorithm>
+#include <cmath>
 
 #include <box2d/box2d.h>
 
@@ -15,15 +16,25 @@
 namespace engine {
 
 namespace {
-// Puts a body where its object is now; returns how far the body moved.
-b2Vec2 PlaceBody(b2Body& body, const Transform& t) {
+bool IsFiniteBox(const b2AABB& box) {
+  return std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) && std::isfinite(box.upperBound.x) &&
+         std::isfinite(box.upperBound.y);
+}
+
+}  // namespace
+
+// Puts a body where its object is now (unless that is not a finite place); returns how far the
+// body moved.
+b2Vec2 PhysicsWorld::PlaceBody(const Component& owner, b2Body& body, const Transform& t) {
   const Vec3 p = t.Position();
+  if (!Finite(&owner, "position", {p.x, p.y, t.Rotation()})) return b2Vec2_zero;
   const b2Vec2 to(p.x, p.y);
   const b2Vec2 displacement = to - body.GetPosition();
   body.SetTransform(to, t.Rotation() * kDegToRad);
   return displacement;
 }
 
+namespace {
 int TreeLayerOf(const Collider& c) {
   const int layer = c.layer();
   return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
@@ -62,8 +73,10 @@ void PhysicsWorld::AttachToOwnBody(Collider& c) {
   b2BodyDef def;
   // Colliders that follow their transform are kinematic bodies, so rigid bodies still hit them.
   def.type = c.IsStaticGeometry() ? b2_staticBody : b2_kinematicBody;
-  def.position = {p.x, p.y};
-  def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  if (Finite(&c, "position", {p.x, p.y, t.Rotation()})) {
+    def.position = {p.x, p.y};
+    def.angle = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+  }
   def.enabled = NeedsBroadPhase(c);
   c.ownBody_ = world_->CreateBody(&def);
   if (!c.IsStaticGeometry()) {
@@ -129,7 +142,9 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
   if (c.ownBody_ != nullptr) {
     const Transform& t = c.transform();
     const Vec3 p = t.Position();
-    c.ownBody_->SetTransform({p.x, p.y}, c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad);
+    if (Finite(&c, "position", {p.x, p.y, t.Rotation()})) {
+      c.ownBody_->SetTransform({p.x, p.y}, c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad);
+    }
     c.syncedVersion_ = t.Version();
   }
   BuildShapes(c);
@@ -154,6 +169,13 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   // Proxies point into shapes_, so it must not grow once they exist.
   c.shapes_.reserve(sink.Count());
   for (int i = 0; i < sink.Count(); ++i) {
+    // A shape of an infinite size or place (a scale of 1e30) never reaches Box2D.
+    b2AABB local;
+    sink.At(i).Shape().ComputeAABB(&local, body->GetTransform(), 0);
+    if (!IsFiniteBox(local)) {
+      Finite(&c, "shape bounds", {local.lowerBound.x, local.lowerBound.y, local.upperBound.x, local.upperBound.y});
+      continue;
+    }
     b2FixtureDef def;
     def.shape = &sink.At(i).Shape();
     def.isSensor = c.isTrigger;
@@ -196,7 +218,7 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
 void PhysicsWorld::SyncCollider(Collider& c) {
   const Transform& t = c.transform();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 displacement = PlaceBody(*c.ownBody_, t);
+  const b2Vec2 displacement = PlaceBody(c, *c.ownBody_, t);
   c.syncedVersion_ = t.Version();
   if (s.x != c.appliedScale_.x || s.y != c.appliedScale_.y) {
     // A flip or a resize changes the shapes themselves.
@@ -210,7 +232,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 displacement = PlaceBody(*rb.body_, t);
+  const b2Vec2 displacement = PlaceBody(rb, *rb.body_, t);
   rb.syncedVersion_ = t.Version();
   const bool rescaled = s.x != rb.appliedScale_.x || s.y != rb.appliedScale_.y;
   rb.appliedScale_ = {s.x, s.y};

@@ -15,8 +15,6 @@
 
 namespace engine {
 
-std::uint64_t PhysicsWorld::Pair::Key() const { return (std::uint64_t{a->id()} << 32) | b->id(); }
-
 namespace {
 
 // Walks one tree for shapes whose boxes overlap the query shape's box.
@@ -45,6 +43,7 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
   } else {
     p = {&b, &a, b.registration_, a.registration_, false};
   }
+  p.key = (std::uint64_t{p.a->id()} << 32) | p.b->id();
   found_.push_back(p);
 }
 
@@ -52,7 +51,7 @@ void PhysicsWorld::FindTriggerPairs() {
   found_.clear();
   // Pairs of two colliders that have not moved since the last step stand as they were.
   for (const Pair& p : live_) {
-    if (!p.a->moved_ && !p.b->moved_) found_.push_back(p);
+    if (!p.Ended() && !p.a->moved_ && !p.b->moved_) found_.push_back(p);
   }
   // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
@@ -98,6 +97,10 @@ void PhysicsWorld::DiffPairs() {
   // Both lists are sorted by key: one merge gives enters, stays and exits in a stable order.
   std::size_t i = 0, j = 0;
   while (i < live_.size() || j < found_.size()) {
+    if (i < live_.size() && live_[i].Ended()) {
+      ++i;  // its exit, if owed, went out when it ended
+      continue;
+    }
     if (j == found_.size() || (i < live_.size() && live_[i].Key() < found_[j].Key())) {
       if (live_[i].entered) reports_.push_back({ReportKind::Exit, live_[i], false});
       ++i;
@@ -111,16 +114,29 @@ void PhysicsWorld::DiffPairs() {
     }
   }
   live_.swap(found_);
+  // Each collider knows its pairs, so one leaving finds them without a search of every pair.
+  for (const Pair& p : found_) {
+    if (p.Ended()) continue;
+    p.a->pairKeys_.clear();
+    p.b->pairKeys_.clear();
+  }
+  for (const Pair& p : live_) {
+    p.a->pairKeys_.push_back(p.key);
+    p.b->pairKeys_.push_back(p.key);
+  }
 }
 
 void PhysicsWorld::EndPairsOf(Collider& c, bool report) {
-  auto involves = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
-  if (report) {
-    for (const Pair& p : live_) {
-      if (involves(p) && p.entered) reports_.push_back({ReportKind::Exit, p, true});
-    }
+  // The pairs stay in place, marked ended, so that live_ stays sorted and nothing is moved; the
+  // next step drops them.
+  for (std::uint64_t key : c.pairKeys_) {
+    auto at = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
+    if (at == live_.end() || at->Key() != key || at->Ended()) continue;
+    if (report && at->entered) reports_.push_back({ReportKind::Exit, *at, true});
+    at->a = nullptr;
+    at->b = nullptr;
   }
-  live_.erase(std::remove_if(live_.begin(), live_.end(), involves), live_.end());
+  c.pairKeys_.clear();
 }
 
 void PhysicsWorld::DrainReports() {
@@ -163,7 +179,7 @@ void PhysicsWorld::Deliver(const Report& report) {
     // From now on this pair is owed an exit, however it ends.
     const std::uint64_t key = report.pair.Key();
     auto at = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
-    if (at != live_.end() && at->Key() == key) at->entered = true;
+    if (at != live_.end() && at->Key() == key && !at->Ended()) at->entered = true;
   }
   Send(a.gameObject(), b, kind);
   Send(b.gameObject(), a, kind);

@@ -6,7 +6,10 @@
 // Trigger shapes are also kept together in one tree, which is what a character searches for the
 // trigger areas it touches.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include <box2d/b2_dynamic_tree.h>
 
@@ -14,6 +17,37 @@
 #include "engine/physics/collider.h"
 
 namespace engine {
+
+// The static shapes of one layer filed in a uniform grid, for the short rays and small boxes that
+// characters cast all the time: such a query looks at the few cells it covers instead of walking
+// the tree from its root. Built from the layer's static tree whenever that changed.
+class StaticGrid final {
+ public:
+  static constexpr float kCellSize = 2.0f;
+  // Queries over more cells than this go to the tree instead.
+  static constexpr int kMaxQueryCells = 16;
+
+  void Rebuild(const b2DynamicTree& tree);
+  // Calls f(shape, its box) once for every shape whose box overlaps box, and returns true; returns false
+  // (calling nothing) when box spans too many cells, so the caller walks the tree.
+  template <class F>
+  bool ForEachInBox(const b2AABB& box, F&& f) const;
+
+ private:
+  struct Item {
+    ColliderShape* shape;
+    b2AABB box;
+    int x0, y0;  // its first cell, so a query over several cells sees it once
+  };
+  int CellX(float x) const;
+  int CellY(float y) const;
+
+  b2Vec2 origin_{0.0f, 0.0f};
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<int> cellStart_;  // width_ * height_ + 1 offsets into items_
+  std::vector<Item> items_;
+};
 
 class QueryTrees final {
  public:
@@ -34,6 +68,15 @@ class QueryTrees final {
     return fixed ? layers_[layer].fixed : layers_[layer].moving;
   }
   int Count(int layer, bool fixed) const { return fixed ? layers_[layer].fixedCount : layers_[layer].movingCount; }
+  // The grid of a layer's static shapes, brought up to date first.
+  const StaticGrid& Grid(int layer) {
+    Layer& l = layers_[layer];
+    if (l.gridStale) {
+      l.grid.Rebuild(l.fixed);
+      l.gridStale = false;
+    }
+    return l.grid;
+  }
   const b2DynamicTree& Triggers() const { return triggers_; }
   int TriggerCount() const { return triggerCount_; }
   // Layers holding at least one shape.
@@ -49,6 +92,8 @@ class QueryTrees final {
     b2DynamicTree moving;
     int fixedCount = 0;
     int movingCount = 0;
+    StaticGrid grid;
+    bool gridStale = true;
   };
   void UpdateOccupied(int layer);
 
@@ -57,6 +102,39 @@ class QueryTrees final {
   int triggerCount_ = 0;
   LayerMask occupied_ = 0;
 };
+
+inline int StaticGrid::CellX(float x) const {
+  const float c = std::floor((x - origin_.x) / kCellSize);
+  return c < 0.0f ? 0 : (c >= static_cast<float>(width_) ? width_ - 1 : static_cast<int>(c));
+}
+
+inline int StaticGrid::CellY(float y) const {
+  const float c = std::floor((y - origin_.y) / kCellSize);
+  return c < 0.0f ? 0 : (c >= static_cast<float>(height_) ? height_ - 1 : static_cast<int>(c));
+}
+
+template <class F>
+bool StaticGrid::ForEachInBox(const b2AABB& box, F&& f) const {
+  if (width_ == 0) return true;
+  // Cells at the edges also hold everything beyond them, so clamping loses nothing.
+  const int x0 = CellX(box.lowerBound.x), x1 = CellX(box.upperBound.x);
+  const int y0 = CellY(box.lowerBound.y), y1 = CellY(box.upperBound.y);
+  if (!(x1 >= x0 && y1 >= y0)) return false;  // not a number
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxQueryCells) return false;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const int cell = y * width_ + x;
+      for (int i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+        const Item& item = items_[static_cast<std::size_t>(i)];
+        // Seen in the first cell that both it and the query cover.
+        if (std::max(item.x0, x0) != x || std::max(item.y0, y0) != y) continue;
+        if (!b2TestOverlap(item.box, box)) continue;
+        f(*item.shape, item.box);
+      }
+    }
+  }
+  return true;
+}
 
 // Calls f(layer) for every layer bit set in mask, lowest first.
 template <class F>

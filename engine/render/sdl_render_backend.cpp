@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/render/sprite_sheet.h"
 #include "engine/render/text_cache.h"
 
 namespace engine {
@@ -41,8 +43,40 @@ int SplitAxis(float start, float length, Piece* out) {
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas)
-    : renderer_(renderer), atlas_(atlas), text_(std::make_unique<TextCache>(renderer)) {
+struct SheetImages::Worker {
+  std::thread thread;
+};
+
+SheetImages::SheetImages(const SpriteAtlas& atlas) : worker_(std::make_unique<Worker>()) {
+  for (const SpriteSheet& sheet : atlas.Sheets()) paths_.push_back(sheet.imagePath);
+  images_.assign(paths_.size(), nullptr);
+  // Only this thread uses SDL_image until Wait returns; decoding touches no state of SDL's video.
+  worker_->thread = std::thread([this] {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return;
+    for (std::size_t i = 0; i < paths_.size(); ++i) images_[i] = IMG_Load(paths_[i].c_str());
+  });
+}
+
+SheetImages::~SheetImages() {
+  Wait();
+  for (SDL_Surface* image : images_) SDL_FreeSurface(image);
+}
+
+void SheetImages::Wait() {
+  if (worker_->thread.joinable()) worker_->thread.join();
+}
+
+SDL_Surface* SheetImages::Take(std::size_t i) {
+  Wait();
+  if (i >= images_.size()) return nullptr;
+  SDL_Surface* image = images_[i];
+  images_[i] = nullptr;
+  return image;
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas, std::unique_ptr<SheetImages> images)
+    : renderer_(renderer), atlas_(atlas), text_(std::make_unique<TextCache>(renderer)), images_(std::move(images)) {
+  if (images_ != nullptr) images_->Wait();
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogError(std::string("render: PNG support missing: ") + IMG_GetError());
 }
 
@@ -63,7 +97,12 @@ SDL_Texture* SdlRenderBackend::SheetTexture(int sheet) {
   if (i >= sheets_.size()) return nullptr;
   if (sheets_[i] != nullptr || sheetFailed_[i]) return sheets_[i];
   SpriteSheet& s = atlas_.Sheet(sheet);
-  SDL_Texture* t = IMG_LoadTexture(renderer_, s.imagePath.c_str());
+  SDL_Texture* t = nullptr;
+  if (SDL_Surface* image = images_ != nullptr ? images_->Take(i) : nullptr) {
+    t = SDL_CreateTextureFromSurface(renderer_, image);
+    SDL_FreeSurface(image);
+  }
+  if (t == nullptr) t = IMG_LoadTexture(renderer_, s.imagePath.c_str());
   if (t == nullptr) {
     sheetFailed_[i] = true;
     LogError("render: cannot load " + s.imagePath + ": " + IMG_GetError());

@@ -13,6 +13,7 @@
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -21,10 +22,33 @@ class SpriteAtlas;
 class TextCache;
 struct SpriteFrame;
 
+// Decodes the image of every sprite sheet on a worker thread, started while the window and its
+// renderer are still being made; the backend waits for it before it touches an image itself.
+class SheetImages final {
+ public:
+  explicit SheetImages(const SpriteAtlas& atlas);
+  ~SheetImages();
+  SheetImages(const SheetImages&) = delete;
+  SheetImages& operator=(const SheetImages&) = delete;
+
+  // Waits until every image is decoded.
+  void Wait();
+  // The decoded image of sheet i, which the caller then owns, or nullptr (not decoded, taken
+  // already, or it failed: the backend then loads it itself and reports why).
+  SDL_Surface* Take(std::size_t i);
+
+ private:
+  struct Worker;
+  std::vector<std::string> paths_;
+  std::vector<SDL_Surface*> images_;
+  std::unique_ptr<Worker> worker_;
+};
+
 class SdlRenderBackend final : public RenderBackend {
  public:
   // The renderer belongs to the caller and must outlive the backend.
-  SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas);
+  // images, when given, holds the sheets' images already decoded (or being decoded).
+  SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas, std::unique_ptr<SheetImages> images = nullptr);
   ~SdlRenderBackend() override;
   SdlRenderBackend(const SdlRenderBackend&) = delete;
   SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -55,6 +79,7 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Renderer* renderer_;
   SpriteAtlas& atlas_;
   std::unique_ptr<TextCache> text_;
+  std::unique_ptr<SheetImages> images_;
   std::vector<SDL_Texture*> sheets_;
   std::vector<bool> sheetFailed_;
   SDL_Texture* target_ = nullptr;

@@ -19,6 +19,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // smoothing of scaled textures unless a texture asks for it.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Opening the display and making the renderer take the longest part of the start: the sprite
+  // sheets are decoded meanwhile.
+  auto images = std::make_unique<SheetImages>(SpriteAtlas::Get());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   w->videoStarted_ = true;
   w->logicalWidth_ = options.logicalWidth;
@@ -43,7 +46,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (w->renderer_ == nullptr) return fail("cannot make a renderer");
-  w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_, SpriteAtlas::Get());
+  w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_, SpriteAtlas::Get(), std::move(images));
   w->backend_->SetIntegerScale(options.integerScale);
   return w;
 }

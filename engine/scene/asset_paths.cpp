@@ -1,6 +1,8 @@
 #include "engine/scene/asset_paths.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace engine {
@@ -47,7 +49,18 @@ bool AssetPaths::IsValidAssetName(std::string_view name) {
 
 bool AssetPaths::Exists(const std::string& path) {
   struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsInsideRoot(path);
+}
+
+bool AssetPaths::IsInsideRoot(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path real = fs::canonical(path, error);
+  if (error) return true;  // nothing there: opening it says so
+  const fs::path root = fs::canonical(Root(), error);
+  if (error) return false;
+  auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  return rootEnd == root.end();
 }
 
 }  // namespace engine

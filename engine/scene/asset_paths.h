@@ -23,7 +23,10 @@ class AssetPaths final {
   static std::string Sound(std::string_view name) { return Root() + "/sounds/" + std::string(name) + ".wav"; }
   static std::string Animation(std::string_view name) { return Root() + "/animations/" + std::string(name) + ".json"; }
   static std::string Project() { return Root() + "/project.json"; }
+  // True for a regular file whose real path lies inside the assets folder.
   static bool Exists(const std::string& path);
+  // False when path exists but, with symbolic links followed, lies outside the assets folder.
+  static bool IsInsideRoot(const std::string& path);
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/scene/json_fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -16,18 +19,39 @@ std::function<bool(const std::string&)>& SpriteCheck() {
   return check;
 }
 
-bool ReadFloat(const json& j, float& out) {
+// A number inside range (which also rules out anything beyond float range).
+bool ReadFloat(const json& j, float& out, FieldRange range = kAnyNumber) {
   if (!j.is_number()) return false;
-  out = j.get<float>();
+  const double value = j.get<double>();
+  if (!std::isfinite(value) || value < range.min || value > range.max) return false;
+  out = static_cast<float>(value);
+  return std::isfinite(out);
+}
+
+bool ReadVec(const json& j, float* out, std::size_t minCount, std::size_t maxCount, FieldRange range = kAnyNumber) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!ReadFloat(j[i], out[i], range)) return false;
+  }
   return true;
 }
 
-bool ReadVec(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!ReadFloat(j[i], out[i])) return false;
-  }
-  return true;
+std::string NumberText(double value) {
+  if (value == static_cast<double>(static_cast<long long>(value))) return std::to_string(static_cast<long long>(value));
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// " (each number from a to b)" for number kinds; whole numbers say it only for a declared range.
+std::string RangeText(const FieldInfo& field) {
+  const bool isNumber = field.kind == FieldKind::Float || field.kind == FieldKind::Vec2 ||
+                        field.kind == FieldKind::Vec3 || field.kind == FieldKind::Color ||
+                        field.kind == FieldKind::FloatList || field.kind == FieldKind::Vec3List;
+  const bool declaredInt = field.kind == FieldKind::Int &&
+                           (field.range.min != kAnyInt.min || field.range.max != kAnyInt.max);
+  if (!isNumber && !declaredInt) return "";
+  return " (each number from " + NumberText(field.range.min) + " to " + NumberText(field.range.max) + ")";
 }
 
 int HexDigit(char c) {
@@ -38,7 +62,7 @@ int HexDigit(char c) {
 }
 
 // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-bool ReadColor(const json& j, Color& out) {
+bool ReadColor(const json& j, Color& out, FieldRange range) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
@@ -53,7 +77,7 @@ bool ReadColor(const json& j, Color& out) {
     return true;
   }
   float c[4] = {1, 1, 1, 1};
-  if (!ReadVec(j, c, 3, 4)) return false;
+  if (!ReadVec(j, c, 3, 4, range)) return false;
   out = {c[0], c[1], c[2], c[3]};
   return true;
 }
@@ -88,6 +112,29 @@ const char* KindText(FieldKind kind) {
 json AssetJson(const AssetName& a) { return a.name.empty() ? json(nullptr) : json(a.name); }
 }  // namespace
 
+std::string Shortened(std::string_view text) {
+  constexpr std::size_t kMax = 200;
+  std::string out;
+  for (unsigned char c : text.substr(0, kMax)) {
+    if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kMax) out += "...";
+  return out;
+}
+
+std::string Quoted(std::string_view text) { return "'" + Shortened(text) + "'"; }
+
+std::string QuotedJson(const json& value) {
+  return Shortened(value.dump(-1, ' ', true, json::error_handler_t::replace));
+}
+
 void SetSpriteCheck(std::function<bool(const std::string&)> check) { SpriteCheck() = std::move(check); }
 
 bool AssetExists(FieldKind kind, const std::string& name) {
@@ -109,7 +156,7 @@ JsonFieldReader::JsonFieldReader(const json& fields, std::string where, std::vec
     : fields_(fields), where_(std::move(where)), errors_(errors), references_(references) {}
 
 void JsonFieldReader::Error(const FieldInfo& field, const std::string& expected) {
-  std::string got = fields_[std::string(field.name)].dump();
+  std::string got = fields_[std::string(field.name)].dump(-1, ' ', true, json::error_handler_t::replace);
   if (got.size() > 60) got = got.substr(0, 57) + "...";
   errors_.push_back(where_ + "/" + std::string(field.name) + ": expected " + expected + ", got " + got);
 }
@@ -122,8 +169,8 @@ bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, Asset
   if (!value.is_string()) return false;
   const std::string name = value.get<std::string>();
   if (!AssetExists(field.kind, name)) {
-    errors_.push_back(where_ + "/" + std::string(field.name) + ": no " + KindText(field.kind) + " called '" +
-                      name + "'");
+    errors_.push_back(where_ + "/" + std::string(field.name) + ": no " + KindText(field.kind) + " called " +
+                      Quoted(name));
     return true;  // reported already
   }
   out.name = name;
@@ -141,23 +188,32 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       ok = j.is_boolean();
       if (ok) *static_cast<bool*>(field.value) = j.get<bool>();
       break;
-    case FieldKind::Int:
+    case FieldKind::Int: {
       ok = j.is_number_integer();
-      if (ok) *static_cast<int*>(field.value) = j.get<int>();
+      // Unsigned or 64-bit values read as a double only to be compared with the range.
+      const double value = ok ? j.get<double>() : 0.0;
+      ok = ok && value >= std::max(field.range.min, kAnyInt.min) && value <= std::min(field.range.max, kAnyInt.max);
+      if (ok) *static_cast<int*>(field.value) = static_cast<int>(j.get<std::int64_t>());
       break;
-    case FieldKind::Float: ok = ReadFloat(j, *static_cast<float*>(field.value)); break;
+    }
+    case FieldKind::Float: ok = ReadFloat(j, *static_cast<float*>(field.value), field.range); break;
     case FieldKind::String:
       ok = j.is_string();
       if (ok) *static_cast<std::string*>(field.value) = j.get<std::string>();
       break;
-    case FieldKind::Vec2: ok = ReadVec(j, &static_cast<Vec2*>(field.value)->x, 2, 2); break;
+    case FieldKind::Vec2: {
+      Vec2 v;
+      ok = ReadVec(j, &v.x, 2, 2, field.range);
+      if (ok) *static_cast<Vec2*>(field.value) = v;
+      break;
+    }
     case FieldKind::Vec3: {
       Vec3 v;
-      ok = ReadVec(j, &v.x, 2, 3);
+      ok = ReadVec(j, &v.x, 2, 3, field.range);
       if (ok) *static_cast<Vec3*>(field.value) = v;
       break;
     }
-    case FieldKind::Color: ok = ReadColor(j, *static_cast<Color*>(field.value)); break;
+    case FieldKind::Color: ok = ReadColor(j, *static_cast<Color*>(field.value), field.range); break;
     case FieldKind::Enum: {
       auto& value = *static_cast<std::int32_t*>(field.value);
       ok = false;
@@ -184,7 +240,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       for (const json& n : j) {
         const int layer = n.is_string() ? Layers::NameToLayer(n.get<std::string>()) : -1;
         if (layer < 0) {
-          errors_.push_back(where_ + "/" + key + ": no layer called " + n.dump());
+          errors_.push_back(where_ + "/" + key + ": no layer called " + QuotedJson(n));
           return;
         }
         m |= LayerBit(layer);
@@ -210,7 +266,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       std::vector<float> values;
       for (std::size_t i = 0; ok && i < j.size(); ++i) {
         float f = 0;
-        ok = ReadFloat(j[i], f);
+        ok = ReadFloat(j[i], f, field.range);
         values.push_back(f);
       }
       if (ok) *static_cast<std::vector<float>*>(field.value) = std::move(values);
@@ -221,7 +277,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       std::vector<Vec3> values;
       for (std::size_t i = 0; ok && i < j.size(); ++i) {
         Vec3 v;
-        ok = ReadVec(j[i], &v.x, 2, 3);
+        ok = ReadVec(j[i], &v.x, 2, 3, field.range);
         values.push_back(v);
       }
       if (ok) *static_cast<std::vector<Vec3>*>(field.value) = std::move(values);
@@ -259,14 +315,15 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       break;
     }
   }
-  if (!ok) Error(field, KindText(field.kind));
+  if (!ok) Error(field, KindText(field.kind) + RangeText(field));
 }
 
 void JsonFieldReader::ReportUnknown(std::string_view typeName) {
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
     if (it.key() == "type" || it.key() == "enabled") continue;
     if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) {
-      errors_.push_back(where_ + "/" + it.key() + ": " + std::string(typeName) + " has no field '" + it.key() + "'");
+      errors_.push_back(where_ + "/" + Shortened(it.key()) + ": " + std::string(typeName) + " has no field " +
+                        Quoted(it.key()));
     }
   }
 }

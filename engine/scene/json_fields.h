@@ -52,6 +52,12 @@ class JsonFieldWriter final : public FieldVisitor {
   nlohmann::json& out_;
 };
 
+// Text from data as error messages quote it: at most a few hundred characters, unprintable bytes
+// escaped ("\x01"); Quoted puts it in single quotes, QuotedJson writes a JSON value the same way.
+std::string Shortened(std::string_view text);
+std::string Quoted(std::string_view text);
+std::string QuotedJson(const nlohmann::json& value);
+
 // Checks that an asset name of a kind exists (sprites are checked by the renderer's atlas).
 using AssetCheck = std::function<bool(FieldKind kind, const std::string& name)>;
 void SetSpriteCheck(std::function<bool(const std::string&)> check);

@@ -1,8 +1,10 @@
 #include "engine/scene/scene_loader.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/core/layers.h"
@@ -10,6 +12,8 @@
 #include "engine/core/type_registry.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
+#include "engine/scene/json_file.h"
+#include "engine/scene/tile_map.h"
 
 namespace engine {
 
@@ -17,7 +21,29 @@ using nlohmann::json;
 
 namespace {
 constexpr std::size_t kMaxErrors = 30;
-constexpr int kMaxTemplateDepth = 16;
+
+// One load: a scene file, or a template instance made while the game runs, with every template
+// and tile-legend instance it brings along. Loads nest when a tile map places templates as the
+// objects of a load are created; the counts go on across them.
+struct LoadCounts {
+  int nesting = 0;      // loads under way (the outermost is 1)
+  int templates = 0;    // template instances being built, one inside the other
+  int objects = 0;      // objects this load has made so far
+  bool tooMany = false; // the object cap was reached (reported once)
+  bool tooDeep = false; // placing went past the depth bound (reported once)
+};
+LoadCounts gLoad;
+
+// Opens a load for its lifetime; the outermost one starts the counts afresh.
+class LoadScope final {
+ public:
+  LoadScope() {
+    if (gLoad.nesting++ == 0) gLoad = {1, 0, 0, false, false};
+  }
+  ~LoadScope() { --gLoad.nesting; }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+};
 
 // A component whose references are checked once everything it may point at is resolved; file and
 // where name the last entry that set its fields (an instance's entry over its template's).
@@ -34,31 +60,8 @@ struct Build {
   std::vector<std::string>& errors;
   std::vector<PendingReference> references;
   GameObject* base = nullptr;  // templates resolve paths from their root; scenes from the top
-  int depth = 0;
   std::vector<ReferenceCheck> checks;
 };
-
-struct ParsedFile {
-  bool ok = false;
-  json document;
-  std::string error;
-};
-
-ParsedFile ReadJsonFile(const std::string& path) {
-  ParsedFile result;
-  std::ifstream in(path);
-  if (!in) {
-    result.error = path + ": cannot read the file";
-    return result;
-  }
-  result.document = json::parse(in, nullptr, false, true);
-  if (result.document.is_discarded()) {
-    result.error = path + ": not valid JSON";
-    return result;
-  }
-  result.ok = true;
-  return result;
-}
 
 std::map<std::string, std::shared_ptr<ParsedFile>>& TemplateCache() {
   static std::map<std::string, std::shared_ptr<ParsedFile>> cache;
@@ -78,15 +81,56 @@ void Error(Build& b, const std::string& where, const std::string& what) {
   if (b.errors.size() < kMaxErrors) b.errors.push_back(b.file + ": " + where + ": " + what);
 }
 
-GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const std::string& where);
+// The objects a path names, counting at most two: below `from` (a template root), or from the top
+// of the scene when from is nullptr.
+struct PathMatch {
+  GameObject* first = nullptr;
+  int count = 0;
+};
 
-GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* parent, const std::string& where) {
+void MatchPath(const std::vector<GameObject*>& candidates, std::string_view path, PathMatch& match) {
+  const std::size_t slash = path.find('/');
+  const std::string_view part = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (GameObject* o : candidates) {
+    if (match.count >= 2) return;
+    if (o->name() != part || o->IsDestroying()) continue;
+    if (slash == std::string_view::npos) {
+      if (match.count++ == 0) match.first = o;
+    } else {
+      MatchPath(o->transform().Children(), rest, match);
+    }
+  }
+}
+
+PathMatch FindAtPath(const Scene& scene, GameObject* from, std::string_view path) {
+  PathMatch match;
+  if (path.empty()) return match;
+  if (from != nullptr && path == ".") return {from, 1};
+  if (from != nullptr) {
+    MatchPath(from->transform().Children(), path, match);
+    return match;
+  }
+  std::vector<GameObject*> roots;
+  for (const auto& o : scene.Objects()) {
+    if (o->transform().Parent() == nullptr) roots.push_back(o.get());
+  }
+  MatchPath(roots, path, match);
+  return match;
+}
+
+GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const std::string& where, int depth);
+
+GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* parent, const std::string& where,
+                              int depth) {
   if (!AssetPaths::IsValidAssetName(name)) {
-    Error(b, where + "/template", "'" + name + "' is not a valid template name");
+    Error(b, where + "/template", Quoted(name) + " is not a valid template name");
     return nullptr;
   }
-  if (b.depth >= kMaxTemplateDepth) {
-    Error(b, where + "/template", "templates nest too deeply (a template includes itself?)");
+  if (gLoad.templates >= SceneLoader::kMaxTemplateDepth) {
+    Error(b, where + "/template",
+          "templates nest more than " + std::to_string(SceneLoader::kMaxTemplateDepth) +
+              " deep, counting tile legends (a template places itself?)");
     return nullptr;
   }
   auto file = TemplateFile(name);
@@ -95,31 +139,25 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
     return nullptr;
   }
   const json& doc = file->document;
-  const json& root = doc.contains("object") ? doc["object"] : doc;
-  Build inner{b.scene, AssetPaths::Template(name), b.errors, {}, nullptr, b.depth + 1, {}};
-  GameObject* object = BuildObject(inner, root, parent, doc.contains("object") ? "/object" : "");
+  const bool wrapped = doc.is_object() && doc.contains("object");
+  const json& root = wrapped ? doc["object"] : doc;
+  Build inner{b.scene, AssetPaths::Template(name), b.errors, {}, nullptr, {}};
+  ++gLoad.templates;
+  GameObject* object = BuildObject(inner, root, parent, wrapped ? "/object" : "", depth);
+  --gLoad.templates;
   inner.base = object;
   // Paths inside a template name objects of that template.
   for (PendingReference& r : inner.references) {
-    GameObject* target = nullptr;
-    if (object != nullptr) {
-      if (r.path == ".") {
-        target = object;
-      } else {
-        target = object;
-        std::string_view rest = r.path;
-        while (target != nullptr && !rest.empty()) {
-          const auto slash = rest.find('/');
-          target = target->FindChild(rest.substr(0, slash));
-          rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-        }
-      }
-    }
-    if (target == nullptr) {
-      Error(inner, r.where, "no object '" + r.path + "' in this template");
+    const PathMatch match = object != nullptr ? FindAtPath(b.scene, object, r.path) : PathMatch{};
+    if (match.count == 0) {
+      Error(inner, r.where, "no object " + Quoted(r.path) + " in this template");
       continue;
     }
-    *r.target = target;
+    if (match.count > 1) {
+      Error(inner, r.where, "more than one object at " + Quoted(r.path) + " in this template (names must differ)");
+      continue;
+    }
+    *r.target = match.first;
   }
   // A template's component is reported where the template says it, and where it was placed.
   for (ReferenceCheck& c : inner.checks) {
@@ -129,6 +167,7 @@ GameObject* BuildTemplateRoot(Build& b, const std::string& name, GameObject* par
   return object;
 }
 
+
 void ReadTransform(Build& b, const json& t, GameObject& object, const std::string& where) {
   if (!t.is_object()) {
     Error(b, where, "expected an object with position, rotation and scale");
@@ -137,23 +176,28 @@ void ReadTransform(Build& b, const json& t, GameObject& object, const std::strin
   Transform& tr = object.transform();
   for (auto it = t.begin(); it != t.end(); ++it) {
     const json& v = it.value();
-    auto vec = [&](Vec3 fallback) -> std::optional<Vec3> {
+    auto inRange = [](const json& e, double limit) {
+      return e.is_number() && std::isfinite(e.get<double>()) && std::abs(e.get<double>()) <= limit;
+    };
+    auto vec = [&](Vec3 fallback, double limit) -> std::optional<Vec3> {
       if (!v.is_array() || v.size() < 2 || v.size() > 3 ||
-          !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
-        Error(b, where + "/" + it.key(), "expected [x, y] or [x, y, z]");
+          !std::all_of(v.begin(), v.end(), [&](const json& e) { return inRange(e, limit); })) {
+        Error(b, where + "/" + Shortened(it.key()),
+              "expected [x, y] or [x, y, z], each number from -" + std::to_string(static_cast<long>(limit)) +
+                  " to " + std::to_string(static_cast<long>(limit)));
         return std::nullopt;
       }
       return Vec3{v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : fallback.z};
     };
     if (it.key() == "position") {
-      if (auto p = vec({0, 0, 0})) tr.SetLocalPosition(*p);
+      if (auto p = vec({0, 0, 0}, SceneLoader::kMaxCoordinate)) tr.SetLocalPosition(*p);
     } else if (it.key() == "scale") {
-      if (auto s = vec({1, 1, 1})) tr.SetLocalScale(*s);
+      if (auto s = vec({1, 1, 1}, SceneLoader::kMaxScale)) tr.SetLocalScale(*s);
     } else if (it.key() == "rotation") {
-      if (v.is_number()) tr.SetLocalRotation(v.get<float>());
-      else Error(b, where + "/rotation", "expected degrees as a number");
+      if (inRange(v, SceneLoader::kMaxCoordinate)) tr.SetLocalRotation(v.get<float>());
+      else Error(b, where + "/rotation", "expected degrees as a number from -1000000 to 1000000");
     } else {
-      Error(b, where + "/" + it.key(), "unknown transform key (expected position, rotation or scale)");
+      Error(b, where + "/" + Shortened(it.key()), "unknown transform key (expected position, rotation or scale)");
     }
   }
 }
@@ -174,7 +218,7 @@ void ReadComponent(Build& b, const json& data, GameObject& object, const std::st
   }
   if (component == nullptr) component = AddComponentByName(object, type);
   if (component == nullptr) {
-    Error(b, where + "/type", "unknown component type '" + type + "'");
+    Error(b, where + "/type", "unknown component type " + Quoted(type));
     return;
   }
   if (data.contains("enabled")) {
@@ -193,16 +237,30 @@ void ReadComponent(Build& b, const json& data, GameObject& object, const std::st
   }
 }
 
-GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const std::string& where) {
+GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const std::string& where, int depth) {
   if (!data.is_object()) {
     Error(b, where, "expected an object");
+    return nullptr;
+  }
+  if (depth >= SceneLoader::kMaxObjectDepth) {
+    Error(b, where, "objects nest more than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                        " deep (children and templates together)");
+    return nullptr;
+  }
+  if (gLoad.objects >= SceneLoader::kMaxObjectsPerLoad) {
+    if (!gLoad.tooMany) {
+      // Said even when the list of errors is full: it is why the load stopped.
+      b.errors.push_back(b.file + ": " + where + ": one load may make at most " +
+                         std::to_string(SceneLoader::kMaxObjectsPerLoad) + " objects (a template that places itself?)");
+    }
+    gLoad.tooMany = true;
     return nullptr;
   }
   static const char* const kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
   for (auto it = data.begin(); it != data.end(); ++it) {
     if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys)) {
-      Error(b, where + "/" + it.key(), "unknown object key (expected name, tag, layer, active, transform, "
-                                       "components, children or template)");
+      Error(b, where + "/" + Shortened(it.key()), "unknown object key (expected name, tag, layer, active, transform, "
+                                                  "components, children or template)");
     }
   }
   GameObject* object = nullptr;
@@ -211,13 +269,19 @@ GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const st
       Error(b, where + "/template", "expected a template name");
       return nullptr;
     }
-    object = BuildTemplateRoot(b, data["template"].get<std::string>(), parent, where);
+    object = BuildTemplateRoot(b, data["template"].get<std::string>(), parent, where, depth);
     if (object == nullptr) return nullptr;
   }
-  if (data.contains("name") && !data["name"].is_string()) Error(b, where + "/name", "expected a string");
-  const std::string name = data.value("name", object != nullptr ? object->name() : std::string("Object"));
+  std::string name = object != nullptr ? object->name() : std::string("Object");
+  if (data.contains("name")) {
+    if (data["name"].is_string()) name = data["name"].get<std::string>();
+    else Error(b, where + "/name", "expected a string");
+  }
   if (name.empty() || name.find('/') != std::string::npos) Error(b, where + "/name", "names are not empty and hold no '/'");
-  if (object == nullptr) object = &b.scene.CreateObject(name, parent);
+  if (object == nullptr) {
+    object = &b.scene.CreateObject(name, parent);
+    ++gLoad.objects;
+  }
   object->SetName(name);
   if (data.contains("tag")) {
     if (data["tag"].is_string()) object->SetTag(data["tag"].get<std::string>());
@@ -225,7 +289,7 @@ GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const st
   }
   if (data.contains("layer")) {
     const int layer = data["layer"].is_string() ? Layers::NameToLayer(data["layer"].get<std::string>()) : -1;
-    if (layer < 0) Error(b, where + "/layer", "no layer called " + data["layer"].dump());
+    if (layer < 0) Error(b, where + "/layer", "no layer called " + QuotedJson(data["layer"]));
     else object->SetLayer(layer);
   }
   if (data.contains("transform")) ReadTransform(b, data["transform"], *object, where + "/transform");
@@ -240,7 +304,7 @@ GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const st
     const json& list = data["children"];
     if (!list.is_array()) Error(b, where + "/children", "expected a list");
     for (std::size_t i = 0; list.is_array() && i < list.size(); ++i) {
-      BuildObject(b, list[i], object, where + "/children/" + std::to_string(i));
+      BuildObject(b, list[i], object, where + "/children/" + std::to_string(i), depth + 1);
     }
   }
   if (data.contains("active")) {
@@ -260,16 +324,20 @@ bool CarriesType(const GameObject& object, const std::string& type) {
 
 void ResolveSceneReferences(Build& b) {
   for (PendingReference& r : b.references) {
-    GameObject* target = b.scene.FindByPath(r.path);
-    if (target == nullptr) {
-      Error(b, r.where, "no object at path '" + r.path + "'");
+    const PathMatch match = FindAtPath(b.scene, nullptr, r.path);
+    if (match.count == 0) {
+      Error(b, r.where, "no object at path " + Quoted(r.path));
       continue;
     }
-    if (!CarriesType(*target, r.requiredType)) {
-      Error(b, r.where, "object '" + r.path + "' has no " + r.requiredType);
+    if (match.count > 1) {
+      Error(b, r.where, "more than one object at path " + Quoted(r.path) + " (names must differ)");
       continue;
     }
-    *r.target = target;
+    if (!CarriesType(*match.first, r.requiredType)) {
+      Error(b, r.where, "object " + Quoted(r.path) + " has no " + r.requiredType);
+      continue;
+    }
+    *r.target = match.first;
   }
 }
 
@@ -311,18 +379,19 @@ LoadResult SceneLoader::LoadScene(Scene& scene, std::string_view name) {
 
 LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const std::string& file) {
   LoadResult result;
+  LoadScope load;
   Install(scene);
-  Build b{scene, file, result.errors, {}, nullptr, 0, {}};
+  Build b{scene, file, result.errors, {}, nullptr, {}};
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
     Error(b, "/objects", "expected a list of objects");
     return result;
   }
   for (auto it = document.begin(); it != document.end(); ++it) {
-    if (it.key() != "objects" && it.key() != "comment") Error(b, "/" + it.key(), "unknown scene key (expected objects)");
+    if (it.key() != "objects" && it.key() != "comment") Error(b, "/" + Shortened(it.key()), "unknown scene key (expected objects)");
   }
   scene.BeginBatch();
   const json& objects = document["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) BuildObject(b, objects[i], nullptr, "/objects/" + std::to_string(i));
+  for (std::size_t i = 0; i < objects.size(); ++i) BuildObject(b, objects[i], nullptr, "/objects/" + std::to_string(i), 0);
   ResolveSceneReferences(b);
   CheckReferences(b);
   if (!result.ok()) {
@@ -337,9 +406,10 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
 
 GameObject* SceneLoader::InstantiateTemplate(Scene& scene, const TemplateRef& templ, GameObject* parent) {
   std::vector<std::string> errors;
-  Build b{scene, "template '" + templ.name + "'", errors, {}, nullptr, 0, {}};
+  LoadScope load;
+  Build b{scene, "template " + Quoted(templ.name), errors, {}, nullptr, {}};
   scene.BeginBatch();
-  GameObject* root = BuildTemplateRoot(b, templ.name, parent, "");
+  GameObject* root = BuildTemplateRoot(b, templ.name, parent, "", 0);
   CheckReferences(b);
   if (!errors.empty()) {
     for (const std::string& e : errors) LogError(e);
@@ -350,13 +420,33 @@ GameObject* SceneLoader::InstantiateTemplate(Scene& scene, const TemplateRef& te
   return root;
 }
 
+SceneLoader::Placing::Placing(std::string_view who) {
+  if (gLoad.nesting++ == 0) gLoad = {1, 0, 0, false, false};
+  if (gLoad.templates >= kMaxTemplateDepth) {
+    allowed_ = false;
+    if (!gLoad.tooDeep) {
+      LogError(std::string(who) + ": templates nest more than " + std::to_string(kMaxTemplateDepth) +
+               " deep, counting tile legends (a template places itself?); placing nothing more");
+    }
+    gLoad.tooDeep = true;
+    return;
+  }
+  ++gLoad.templates;
+}
+
+SceneLoader::Placing::~Placing() {
+  if (allowed_) --gLoad.templates;
+  --gLoad.nesting;
+}
+
 LoadResult SceneLoader::CheckTemplate(std::string_view name) {
   LoadResult result;
   Scene scratch("TemplateCheck");
   Install(scratch);
-  Build b{scratch, "template '" + std::string(name) + "'", result.errors, {}, nullptr, 0, {}};
+  LoadScope load;
+  Build b{scratch, "template " + Quoted(name), result.errors, {}, nullptr, {}};
   scratch.BeginBatch();
-  GameObject* root = BuildTemplateRoot(b, std::string(name), nullptr, "");
+  GameObject* root = BuildTemplateRoot(b, std::string(name), nullptr, "", 0);
   if (root != nullptr) scratch.Destroy(*root);
   scratch.EndBatch();
   return result;

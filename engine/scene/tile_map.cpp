@@ -5,7 +5,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/layers.h"
 #include "engine/core/type_registry.h"
+#include "engine/scene/json_fields.h"
+#include "engine/scene/scene_loader.h"
 
 namespace engine {
 
@@ -25,7 +28,7 @@ constexpr KindName kKinds[] = {
 }  // namespace
 
 void TileMap::Fields(FieldVisitor& v) {
-  v("tileSize", tileSize);
+  v("tileSize", tileSize, FieldRange{0.01, 1000.0});
   v("rows", rows);
   v("legend", legend);
 }
@@ -51,14 +54,14 @@ std::string TileMap::ParseLegendEntry(std::string_view entry, TileType& out) {
   std::string symbol, kind;
   in >> symbol >> kind;
   if (symbol.size() != 1 || static_cast<unsigned char>(symbol[0]) >= 128) {
-    return "legend entry '" + std::string(entry) + "' must start with one plain character";
+    return "legend entry " + Quoted(entry) + " must start with one plain character";
   }
   out = TileType{};
   out.symbol = symbol[0];
   auto k = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& n) { return n.name == kind; });
   if (k == std::end(kKinds)) {
-    return "legend entry '" + std::string(entry) + "' has unknown kind '" + kind +
-           "' (expected solid, through, slope_up, slope_down, ladder, water, hazard, decoration or template)";
+    return "legend entry " + Quoted(entry) + " has unknown kind " + Quoted(kind) +
+           " (expected solid, through, slope_up, slope_down, ladder, water, hazard, decoration or template)";
   }
   out.kind = k->kind;
   std::string option;
@@ -70,10 +73,10 @@ std::string TileMap::ParseLegendEntry(std::string_view entry, TileType& out) {
     else if (key == "layer") out.layer = value;
     else if (key == "sprite") out.sprite = value;
     else if (key == "template") out.templateName = value;
-    else return "legend entry '" + std::string(entry) + "' has unknown option '" + key + "'";
+    else return "legend entry " + Quoted(entry) + " has unknown option " + Quoted(key);
   }
   if (out.kind == TileKind::Template && out.templateName.empty()) {
-    return "legend entry '" + std::string(entry) + "' needs template=<name>";
+    return "legend entry " + Quoted(entry) + " needs template=<name>";
   }
   return "";
 }
@@ -92,15 +95,46 @@ std::string TileMap::Parse() {
   for (std::size_t i = 0; i < types_.size(); ++i) {
     if (types_[i].kind != TileKind::Empty) lookup_[static_cast<unsigned char>(types_[i].symbol)] = static_cast<int>(i) + 1;
   }
-  width_ = 0;
-  for (const std::string& row : rows) width_ = std::max(width_, static_cast<int>(row.size()));
+  std::size_t width = 0;
+  for (const std::string& row : rows) width = std::max(width, row.size());
+  if (static_cast<double>(width) * static_cast<double>(rows.size()) > static_cast<double>(kMaxTiles)) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(rows.size());
+    // Nothing may walk a grid this size later.
+    width_ = 0;
+    rows.clear();
+    return "the grid is " + size + " tiles; at most " + std::to_string(kMaxTiles) + " tiles";
+  }
+  width_ = static_cast<int>(width);
   ++version_;
+  return "";
+}
+
+std::string TileMap::Validate() {
+  std::string problem = Parse();
+  if (!problem.empty()) return problem;
+  // The map's own entries; the built-in ones name what the game ships.
+  for (const std::string& entry : legend) {
+    TileType t;
+    ParseLegendEntry(entry, t);
+    if (t.kind == TileKind::Template && !AssetExists(FieldKind::Template, t.templateName)) {
+      return "legend symbol '" + std::string(1, t.symbol) + "': no template called " + Quoted(t.templateName);
+    }
+    if (!t.sprite.empty() && !AssetExists(FieldKind::Sprite, t.sprite)) {
+      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame called " + Quoted(t.sprite);
+    }
+    if (Layers::NameToLayer(t.layer) < 0) {
+      return "legend symbol '" + std::string(1, t.symbol) + "': no layer called " + Quoted(t.layer);
+    }
+  }
   return "";
 }
 
 void TileMap::OnCreate() {
   const std::string problem = Parse();
   if (!problem.empty()) LogError(gameObject().Path() + ": " + problem);
+  // What the legend places counts as nested in this map, however deep templates place maps.
+  SceneLoader::Placing placing(gameObject().Path());
+  if (!placing.Allowed()) return;
   for (int y = 0; y < Height(); ++y) {
     for (int x = 0; x < width_; ++x) {
       const TileType* t = At(x, y);

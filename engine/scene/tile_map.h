@@ -48,9 +48,13 @@ class TileMap final : public Component {
   bool WantsFrameSteps() const override { return false; }
   void OnCreate() override;
 
+  // Grids larger than this many tiles are refused (a level of 2,000 x 500 tiles still fits).
+  static constexpr long kMaxTiles = 1'000'000;
+
   // Parses the legend; returns "" or the first problem found.
   std::string Parse();
-  std::string Validate() override { return Parse(); }
+  // Parse, and every name the legend gives (templates, sprites, layers) must exist.
+  std::string Validate() override;
   int Width() const { return width_; }
   int Height() const { return static_cast<int>(rows.size()); }
   // The tile at column x, row y counted from the bottom; nullptr outside the grid or for empty tiles.

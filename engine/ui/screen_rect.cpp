@@ -62,7 +62,12 @@ void ScreenRect::SetAnchoredPosition(Vec2 position) {
   rect_.min += shift;
 }
 
+ScreenRect::LayoutInputs ScreenRect::Inputs(const UiRect& parent, Vec2 parentScale) const {
+  return {parent, parentScale, anchorMin, anchorMax, pivot, size, anchoredPosition_, gameObject().transform().Version()};
+}
+
 void ScreenRect::Layout(const UiRect& parent, Vec2 parentScale) {
+  if (laidOut_ && Inputs(parent, parentScale) == lastInputs_) return;
   Transform& t = gameObject().transform();
   const Vec2 anchorAt = AnchorPoint(parent);
   if (MovedSinceLayout()) {
@@ -86,6 +91,8 @@ void ScreenRect::Layout(const UiRect& parent, Vec2 parentScale) {
   const Vec2 high = low + extent;
   rect_.min = {std::min(low.x, high.x), std::min(low.y, high.y)};
   rect_.size = {std::fabs(extent.x), std::fabs(extent.y)};
+  // Taken after our own move of the transform: laid out again at once, nothing would change.
+  lastInputs_ = Inputs(parent, parentScale);
 }
 
 }  // namespace engine

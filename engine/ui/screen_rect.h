@@ -15,6 +15,7 @@
 // towards its left end). Moving the transform from game code or an animation is kept: the next
 // layout reads the new place back into anchoredPosition. Rotation is not supported.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/ui/ui_element.h"
@@ -52,7 +53,19 @@ class ScreenRect final : public UiElement {
   Vec2 AnchorPoint(const UiRect& parent) const;
   bool MovedSinceLayout() const;
 
+  // Everything a layout reads. A layout with the same inputs as the last one would change
+  // nothing, so it is skipped (most widgets stand still for many frames).
+  struct LayoutInputs {
+    UiRect parent;
+    Vec2 parentScale;
+    Vec2 anchorMin, anchorMax, pivot, size, anchoredPosition;
+    std::uint64_t transformVersion = 0;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs Inputs(const UiRect& parent, Vec2 parentScale) const;
+
   Vec2 anchoredPosition_;
+  LayoutInputs lastInputs_;
   UiRect rect_;
   // What the last layout saw and wrote, to tell our own moves from anyone else's.
   bool laidOut_ = false;

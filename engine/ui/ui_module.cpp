@@ -40,8 +40,7 @@ void UiModule::BeforeFrame(Scene& /*scene*/, float /*dt*/) {
 void UiModule::EnsureOrder() {
   if (!dirty_ && epoch_ == UiElement::Epoch()) {
     for (const Entry& e : entries_) {
-      const GameObject* o = e.object.Get();
-      if (o != nullptr && o->transform().Parent() != e.parent) {
+      if (e.live->transform().Parent() != e.parent) {
         dirty_ = true;
         break;
       }
@@ -74,6 +73,7 @@ void UiModule::Collect(GameObject& object, int rectParent) {
   }
   if (any) {
     e.object = object.Ref();
+    e.live = &object;
     e.parent = object.transform().Parent();
     e.rectParent = rectParent;
     entries_.push_back(e);
@@ -85,9 +85,11 @@ void UiModule::Collect(GameObject& object, int rectParent) {
 void UiModule::Layout() {
   EnsureOrder();
   for (Entry& e : entries_) {
-    GameObject* o = e.object.Get();
-    if (o == nullptr) continue;
-    Transform& t = o->transform();
+    // Hidden widgets are neither drawn nor pressed; they are laid out once shown, before their
+    // first press or draw (the next BeforeFrame or BuildDrawList), so a level's many hidden panels
+    // cost nothing.
+    if (!e.live->activeInHierarchy()) continue;
+    Transform& t = e.live->transform();
     if (e.rect == nullptr) {
       // Placed by its transform alone: a point at its position.
       e.area = {t.Position().XY(), {0, 0}};
@@ -100,7 +102,7 @@ void UiModule::Layout() {
     if (e.rectParent >= 0) {
       const Entry& p = entries_[static_cast<std::size_t>(e.rectParent)];
       parent = p.area;
-      if (const GameObject* po = p.object.Get()) parentAt = po->transform().Position().XY();
+      parentAt = p.live->transform().Position().XY();
     }
     Vec2 parentScale{1, 1};
     if (const GameObject* direct = t.Parent()) {
@@ -114,8 +116,7 @@ void UiModule::Layout() {
 }
 
 bool UiModule::Shown(const Entry& e) const {
-  const GameObject* o = e.object.Get();
-  return o != nullptr && !o->IsDestroying() && o->activeInHierarchy();
+  return !e.live->IsDestroying() && e.live->activeInHierarchy();
 }
 
 void UiModule::BuildDrawList(DrawList& list) {
@@ -127,7 +128,7 @@ void UiModule::BuildDrawList(DrawList& list) {
 }
 
 void UiModule::Draw(Entry& e, DrawList& list) {
-  const Transform& t = e.object.Get()->transform();
+  const Transform& t = e.live->transform();
   const Vec3 scale = t.LossyScale();
   if (e.image != nullptr && e.image->enabled() && e.area.size.x > 0 && e.area.size.y > 0) {
     const bool held = e.button != nullptr && e.button->IsHeld();

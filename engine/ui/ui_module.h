@@ -42,8 +42,6 @@ class UiModule final : public SceneModule {
   UiButton* Focused() const;
   // Whether the focus is drawn: from the first menu key until a pointer press.
   bool FocusShown() const { return focusShown_; }
-  // Moves the focus to a button of the topmost scope (tests, game code opening a panel).
-  void Focus(UiButton& button);
   // Keeps the keys away from the focus while a screen reads them itself (the controls screen
   // waiting for the key to bind).
   void PauseNavigation(bool paused) { navigationPaused_ = paused; }
@@ -68,6 +66,9 @@ class UiModule final : public SceneModule {
  private:
   struct Entry {
     ObjectRef object;
+    // The object itself: it lives at least as long as its widget components, and the removal of
+    // any of them forces a rebuild (UiElement::Epoch) before entries are read again.
+    GameObject* live = nullptr;
     GameObject* parent = nullptr;  // the parent at the last rebuild, to notice re-parenting
     ScreenRect* rect = nullptr;
     UiImage* image = nullptr;

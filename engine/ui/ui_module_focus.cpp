@@ -84,11 +84,6 @@ UiButton* UiModule::Focused() const {
   return e != nullptr ? e->button : nullptr;
 }
 
-void UiModule::Focus(UiButton& button) {
-  focus_ = button.gameObject().Ref();
-  if (UiFocusScope* scope = button.gameObject().GetComponentInParent<UiFocusScope>()) scope->lastFocus = focus_;
-}
-
 const UiModule::Entry* UiModule::Nearest(const Entry& from, Vec2 direction, const UiFocusScope& scope) const {
   const Vec2 start = from.area.Center();
   const Entry* best = nullptr;

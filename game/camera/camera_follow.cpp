@@ -43,6 +43,8 @@ void CameraFollow::Fields(engine::FieldVisitor& v) {
   v("focusAreaSize", focusAreaSize);
   v("_min", _min, engine::FieldUse::State);
   v("_max", _max, engine::FieldUse::State);
+  v("boundFollowSpeed", boundFollowSpeed);
+  v("viewMin", viewMin_, engine::FieldUse::State);
   v("isFollowing", isFollowing_, engine::FieldUse::State);
   v("target", target_, "", engine::FieldUse::State);
   v("focusArea.centre", focusArea_.centre, engine::FieldUse::State);
@@ -74,6 +76,7 @@ void CameraFollow::OnStart() {
   if (bounds != nullptr && ColliderBox(*bounds, limits)) {
     _min = limits.min;
     _max = limits.max;
+    viewMin_ = _min;
     isFollowing_ = true;
   } else {
     engine::LogError(gameObject().Path() +
@@ -99,9 +102,24 @@ void CameraFollow::Step(float dt) {
   focus.x += currentLookAheadX_;
 
   const engine::Vec2 half = ViewHalfExtents();
-  focus.x = ClampView(focus.x, _min.x + half.x, _max.x - half.x);
-  focus.y = ClampView(focus.y, _min.y + half.y, _max.y - half.y);
+  FollowLowerLimit(half, dt);
+  focus.x = ClampView(focus.x, viewMin_.x + half.x, _max.x - half.x);
+  focus.y = ClampView(focus.y, viewMin_.y + half.y, _max.y - half.y);
   transform().SetPosition({focus.x, focus.y, -10.0f});
+}
+
+void CameraFollow::FollowLowerLimit(engine::Vec2 half, float dt) {
+  const engine::Vec2 at = transform().Position().XY();
+  const float step = boundFollowSpeed * dt;
+  const auto follow = [step](float limit, float target, float viewEdge) {
+    // A lowered limit (none in play) is taken at once.
+    if (target <= limit) return target;
+    // Never behind where the view is now, and from there towards the new limit at the speed.
+    limit = std::min(std::max(limit, viewEdge), target);
+    return step > 0.0f ? std::min(limit + step, target) : target;
+  };
+  viewMin_.x = follow(viewMin_.x, _min.x, at.x - half.x);
+  viewMin_.y = follow(viewMin_.y, _min.y, at.y - half.y);
 }
 
 void CameraFollow::UpdateLookAhead(float inputX) {

@@ -33,6 +33,9 @@ class CameraFollow final : public engine::Component {
   // Lower-left and upper-right limits of the view. _min moves forward at bound-reset triggers.
   engine::Vec2 _min;
   engine::Vec2 _max;
+  // Units per second at which the view follows a raised lower limit: a bound reset pans the view
+  // forward instead of jumping it (the view never goes back behind where it was, though).
+  float boundFollowSpeed = 15.0f;
 
   void Fields(engine::FieldVisitor& v) override;
   void OnStart() override;
@@ -55,6 +58,8 @@ class CameraFollow final : public engine::Component {
   bool ReadTarget(engine::Bounds& box, float& inputX) const;
   void UpdateLookAhead(float inputX);
   engine::Vec2 ViewHalfExtents() const;
+  // Moves the limit the view is clamped to towards _min, see boundFollowSpeed.
+  void FollowLowerLimit(engine::Vec2 half, float dt);
 
   bool started_ = false;
   bool isFollowing_ = false;
@@ -69,6 +74,8 @@ class CameraFollow final : public engine::Component {
   float smoothVelocityY_ = 0.0f;
   // Set once the look-ahead has been eased back after the input stopped.
   bool lookAheadStopped_ = false;
+  // The lower limit in force: _min, or on its way there after a bound reset.
+  engine::Vec2 viewMin_;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
+#include "engine/scene/asset_paths.h"
+#include "engine/scene/json_fields.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/ui/sound_manager.h"
@@ -23,6 +25,17 @@ void LevelManager::Fields(engine::FieldVisitor& v) {
   v("soundTimeLessVolume", soundTimeLessVolume);
   v("soundTimeUp", soundTimeUp);
   v("soundTimeUpVolume", soundTimeUpVolume);
+}
+
+std::string LevelManager::Validate() {
+  if (nextLevel.empty()) return "";
+  if (!engine::AssetPaths::IsValidSceneName(nextLevel)) {
+    return "nextLevel: " + engine::Quoted(nextLevel) + " is not a scene name (letters, digits and '_' only)";
+  }
+  if (!engine::AssetPaths::Exists(engine::AssetPaths::Scene(nextLevel))) {
+    return "nextLevel: there is no scene " + engine::Quoted(nextLevel);
+  }
+  return "";
 }
 
 bool LevelManager::HandleMessage(std::string_view name) {

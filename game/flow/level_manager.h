@@ -38,6 +38,8 @@ class LevelManager final : public engine::Component {
   float soundTimeUpVolume = 0.5f;
 
   void Fields(engine::FieldVisitor& v) override;
+  // nextLevel names a scene that exists (checked at load, not when the level is won).
+  std::string Validate() override;
   bool HandleMessage(std::string_view name) override;
   bool WantsFrameSteps() const override { return false; }
   void OnCreate() override;

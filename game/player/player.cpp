@@ -1,5 +1,6 @@
 #include "game/player/player.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -38,10 +39,11 @@ bool ClimbingPlayerPasses(const engine::GameObject& self) {
 // Scene files name a parameter set's values "GroundParameter.moveSpeed" and so on.
 void ParameterFields(engine::FieldVisitor& v, Player::PlayerParameter& p, std::string_view moveSpeed,
                      std::string_view maxJumpHeight, std::string_view minJumpHeight, std::string_view apex) {
-  v(moveSpeed, p.moveSpeed);
-  v(maxJumpHeight, p.maxJumpHeight);
-  v(minJumpHeight, p.minJumpHeight);
-  v(apex, p.timeToJumpApex);
+  // Jump physics divide by the time to the apex: it may not be near 0.
+  v(moveSpeed, p.moveSpeed, engine::FieldRange{0, 100});
+  v(maxJumpHeight, p.maxJumpHeight, engine::FieldRange{0, 100});
+  v(minJumpHeight, p.minJumpHeight, engine::FieldRange{0, 100});
+  v(apex, p.timeToJumpApex, engine::FieldRange{0.05, 10});
 }
 
 }  // namespace
@@ -236,6 +238,10 @@ void Player::OnFrame(float dt) {
 
 void Player::OnLateFrame(float dt) {
   if (controller == nullptr) return;
+  if (bodyOutOfSight_) {
+    velocity = {};
+    return;
+  }
   CheckClimbOnTop();
   if (!isPlaying) velocity.x = 0.0f;
   UpdateJetpack(dt);
@@ -249,6 +255,37 @@ void Player::OnLateFrame(float dt) {
     allowClimpOnTopAgain = allowClimbOnTop;
     CheckSpring();
   }
+  SitSpriteOnGround();
+}
+
+void Player::SitSpriteOnGround() {
+  engine::GameObject* sprite = imageCharacterSprite.Get();
+  const engine::BoxCollider2D* box = Box();
+  // Only a sprite drawn by a child of the player can be moved apart from the box.
+  if (sprite == nullptr || box == nullptr || sprite == &gameObject()) return;
+  if (!spriteRestKnown_) {
+    spriteRest_ = sprite->transform().LocalPosition();
+    spriteRestKnown_ = true;
+  }
+  float gap = 0.0f;
+  if (controller->collisions.below) {
+    const engine::Bounds b = box->bounds();
+    const float halfWidth = 0.5f * (b.max.x - b.min.x);
+    // The deepest a 45 degree slope can lie under the centre while a corner stands on the ground.
+    const float reach = halfWidth + controller->skinWidth;
+    const engine::Vec2 foot{0.5f * (b.min.x + b.max.x), b.min.y};
+    const engine::RaycastHit2D hit = scene().Module<engine::PhysicsWorld>().Raycast(
+        foot + engine::Vec2{0.0f, controller->skinWidth}, {0.0f, -1.0f}, reach + controller->skinWidth,
+        controller->collisionMask);
+    // Standing on a slope, or over one at its crest; at the edge of a step or a ledge the feet stay
+    // with the box.
+    const bool sloped = controller->collisions.slopeAngle > 0.0f || (hit && hit.normal.y < 0.999f);
+    if (hit && sloped) gap = std::clamp(hit.distance - controller->skinWidth, 0.0f, reach);
+  }
+  const engine::Vec3 scale = transform().LossyScale();
+  const float localGap = scale.y != 0.0f ? gap / std::fabs(scale.y) : 0.0f;
+  const engine::Vec3 place{spriteRest_.x, spriteRest_.y - localGap, spriteRest_.z};
+  if (!(sprite->transform().LocalPosition() == place)) sprite->transform().SetLocalPosition(place);
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {

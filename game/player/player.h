@@ -253,6 +253,12 @@ class Player final : public engine::Component, public IListener, public ICanTake
   void OnLeftScreen() override;
 
  private:
+  // Dead and fallen out of every camera's sight: the body rests there until a respawn, instead of
+  // falling for ever after the last life.
+  bool bodyOutOfSight_ = false;
+  // The sprite's place under the box as the template sets it, read at the start.
+  engine::Vec3 spriteRest_;
+  bool spriteRestKnown_ = false;
   // The wall-slide loop, added at the start.
   engine::AudioSource* soundFx = nullptr;
   int health_ = 100;
@@ -273,6 +279,9 @@ class Player final : public engine::Component, public IListener, public ICanTake
   bool ClimbOnTopAbove() const;
   // The collider of the controller's closest hit is on the layer "Ground".
   bool ClosestHitOnGround() const;
+  // Lowers the sprite onto the ground under the box's centre: on a slope the box rests on one
+  // lower corner, so its bottom edge floats above the surface in the middle.
+  void SitSpriteOnGround();
   void MakeEffect(const engine::TemplateRef& effect, engine::Vec3 position, float rotation);
   void SetTint(engine::Color c);
   void ShowJetpackEngine(bool show);

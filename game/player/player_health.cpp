@@ -133,6 +133,7 @@ void Player::Kill() {
 void Player::RespawnAt(engine::Vec2 pos, int checkpointDir) {
   const engine::Vec3 at = transform().Position();
   transform().SetPosition({pos.x, pos.y + 1.0f, at.z});
+  bodyOutOfSight_ = false;
   health_ = maxHealth;
   ResetAnimation();
   StartBlinking();
@@ -192,6 +193,7 @@ engine::Routine Player::TeleportCo(engine::Transform& newPos, float timer, float
 
 void Player::OnLeftScreen() {
   engine::Log("DIS");
+  if (health_ <= 0) bodyOutOfSight_ = true;
   if (isPlaying && GameManager::Instance != nullptr && MenuManager::Instance != nullptr &&
       LevelManager::Instance != nullptr) {
     LevelManager::Instance->KillPlayer();

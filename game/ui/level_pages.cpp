@@ -1,5 +1,6 @@
 #include "game/ui/level_pages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/screen_rect.h"
 #include "game/ui/level.h"
+#include "game/ui/widgets.h"
 #include "game/ui/world_1.h"
 
 namespace game {
@@ -24,6 +26,8 @@ void LevelPages::Fields(engine::FieldVisitor& v) {
   v("spacing", spacing);
   v("gridCentre", gridCentre);
   v("pageWidth", pageWidth);
+  v("pageText", pageText);
+  v("turnButtons", turnButtons);
   v("pages", pages_, engine::FieldUse::State);
 }
 
@@ -46,19 +50,24 @@ void LevelPages::OnCreate() {
     pageRect.anchorMax = {1, 1};
     pageRect.size = {0, 0};
     pageRect.SetAnchoredPosition({pageWidth * static_cast<float>(page), 0});
-    for (int slot = 0; slot < perPage; ++slot) {
+    const int onPage = std::min(perPage, static_cast<int>(levels.size()) - page * perPage);
+    const int rowsUsed = (onPage + columns - 1) / columns;
+    for (int slot = 0; slot < onPage; ++slot) {
       const std::size_t i = static_cast<std::size_t>(page * perPage + slot);
-      if (i >= levels.size()) break;
       engine::GameObject* button = scene().Instantiate(levelButton, {}, 0.0f, &pageObject);
       if (button == nullptr) return;
       button->SetName(std::to_string(levels[i]));
       const int column = slot % columns;
       const int row = slot / columns;
+      const int inRow = std::min(columns, onPage - row * columns);
       const engine::Vec2 at{
-          gridCentre.x + (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * spacing.x,
-          gridCentre.y + (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * spacing.y};
+          gridCentre.x + (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * spacing.x,
+          gridCentre.y + (static_cast<float>(rowsUsed - 1) * 0.5f - static_cast<float>(row)) * spacing.y};
       if (auto* rect = button->GetComponent<engine::ScreenRect>()) rect->SetAnchoredPosition(at);
     }
+  }
+  for (const engine::ObjectRef& turn : turnButtons) {
+    if (engine::GameObject* o = turn.Get()) o->SetActive(pages_ > 1);
   }
   if (engine::GameObject* o = pager.Get()) {
     if (auto* world = o->GetComponent<World_1>()) {
@@ -66,6 +75,19 @@ void LevelPages::OnCreate() {
       world->step = pageWidth;
     }
   }
+}
+
+}  // namespace game
+
+namespace game {
+
+void LevelPages::OnFrame(float) {
+  const engine::GameObject* o = pager.Get();
+  const World_1* world = o != nullptr ? o->GetComponent<World_1>() : nullptr;
+  const int page = world != nullptr ? world->TargetPage() : 1;
+  if (page == pageShown_) return;
+  pageShown_ = page;
+  SetWidgetText(pageText.Get(), pages_ > 1 ? std::to_string(page) + " / " + std::to_string(pages_) : std::string());
 }
 
 }  // namespace game

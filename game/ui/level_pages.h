@@ -2,8 +2,10 @@
 // Fills the level selection with one button per level of the scene list ("Lv1", "Lv2", ...),
 // columns x rows to a page, pages side by side on the strip that World_1 slides. The buttons are
 // instances of a template named by their level number, so the selection grows with the levels.
+// A page that is not full has its buttons centred.
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
@@ -30,17 +32,22 @@ class LevelPages final : public engine::Component {
   engine::Vec2 gridCentre{0, -20};
   // Width of one page in screen pixels.
   float pageWidth = 1280.0f;
+  // Text showing "page / pages"; optional.
+  engine::ObjectRef pageText;
+  // The page-turn buttons, hidden when everything fits on one page; optional.
+  std::vector<engine::ObjectRef> turnButtons;
 
   void Fields(engine::FieldVisitor& v) override;
   std::string Validate() override;
-  bool WantsFrameSteps() const override { return false; }
   void OnCreate() override;
+  void OnFrame(float dt) override;
 
   // Number of pages built.
   int Pages() const { return pages_; }
 
  private:
   int pages_ = 0;
+  int pageShown_ = 0;
 };
 
 }  // namespace game

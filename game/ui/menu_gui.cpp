@@ -18,11 +18,15 @@ namespace {
 
 // Shows prefix and value with at least digits digits, zeros in front; a minus sign comes before
 // the zeros (the time left goes below 0 after the time is up: -001).
-void ShowNumber(const engine::ObjectRef& text, const char* prefix, int value, int digits) {
-  char buffer[32];
-  const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
-  std::snprintf(buffer, sizeof buffer, "%s%s%0*lld", prefix, value < 0 ? "-" : "", digits, magnitude);
-  SetWidgetText(text.Get(), buffer);
+void ShowNumber(const engine::ObjectRef& text, const char* prefix, int value, int digits, Menu_GUI::Shown& shown) {
+  // Formatted again only when the number changed.
+  if (!shown.valid || shown.value != value) {
+    const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+    std::snprintf(shown.text, sizeof shown.text, "%s%s%0*lld", prefix, value < 0 ? "-" : "", digits, magnitude);
+    shown.value = value;
+    shown.valid = true;
+  }
+  SetWidgetText(text.Get(), shown.text);
 }
 
 void ShowFraction(const engine::ObjectRef& bar, float fraction) {
@@ -46,16 +50,16 @@ void Menu_GUI::Fields(engine::FieldVisitor& v) {
 
 void Menu_GUI::OnFrame(float) {
   if (const GameManager* gm = GameManager::Instance) {
-    ShowNumber(scoreText, "", gm->Point, 5);
-    ShowNumber(coinText, "", gm->Coin, 2);
+    ShowNumber(scoreText, "", gm->Point, 5, shownScore_);
+    ShowNumber(coinText, "", gm->Coin, 2, shownCoins_);
     if (const game::Player* player = gm->Player) {
       ShowFraction(healthBar, static_cast<float>(player->Health()) / static_cast<float>(player->maxHealth));
       ShowFraction(jetpackBar, player->jetpackEnegry / 100.0f);
       ShowFraction(runningBar, player->runningEnegry / 100.0f);
     }
   }
-  if (const LevelManager* lm = LevelManager::Instance) ShowNumber(timerText, "", lm->currentTimer, 3);
-  ShowNumber(liveText, "x", GlobalValue::SavedLives(), 1);
+  if (const LevelManager* lm = LevelManager::Instance) ShowNumber(timerText, "", lm->currentTimer, 3, shownTimer_);
+  ShowNumber(liveText, "x", GlobalValue::SavedLives(), 1, shownLives_);
 }
 
 }  // namespace game

@@ -26,6 +26,19 @@ class Menu_GUI final : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnFrame(float dt) override;
+
+  // A number as last formatted for one of the texts.
+  struct Shown {
+    int value = 0;
+    bool valid = false;
+    char text[32] = {};
+  };
+
+ private:
+  Shown shownScore_;
+  Shown shownCoins_;
+  Shown shownTimer_;
+  Shown shownLives_;
 };
 
 }  // namespace game

@@ -45,10 +45,11 @@ TEST(Lv1ReplayTest, TheFinishReplayReachesTheFlagAndStoresTheResult) {
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Object(run.state, "GameManager")["components"]["GameManager"]["State"], "Success");
   EXPECT_TRUE(Object(run.state, "Canvas/GameFinish")["active"].get<bool>());
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv1", 0), 1);  // no points scored: one star
+  // Every coin on the way (500 points) and none of the three gems off it: two stars.
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv1", 0), 2);
   EXPECT_EQ(run.store->GetInt("LevelReached", 0), 1);
   EXPECT_EQ(run.store->GetInt("UnlockLv1", 0), 1);
-  EXPECT_EQ(run.store->GetInt("Coins", 0), 200);
+  EXPECT_EQ(run.store->GetInt("Coins", 0), 220);
 }
 
 TEST(Lv1ReplayTest, FallingIntoThePitCostsALifeAndRespawnsAtTheCheckpoint) {

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,6 +42,46 @@ TEST(ProgramTest, StoreNamingAFolderIsAnErrorAndTheFolderStays) {
   EXPECT_EQ(ReadFile(dir.path() + "/home/notes.txt"), "mine");
 }
 
+TEST(ProgramTest, WithoutADisplayAWindowRunSaysSoAndSuggestsHeadless) {
+  // The child inherits this process's environment.
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* value = std::getenv(name)) saved[name] = value;
+    unsetenv(name);
+  }
+  const auto r = RunGame({"--scene", "Demo", "--frames", "1"});
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("there is no display"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(ProgramTest, AudioLogListsEverySoundWithItsFrameAndVolume) {
+  testing_support::TempDir dir;
+  const std::string log = dir.path() + "/audio.txt";
+  const auto r = RunGame({"--headless", "--scene", "Lv1", "--frames", "600", "--input",
+                          std::string(GAME_SOURCE_DIR) + "/tests/replays/lv1_finish", "--audio-log", log});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::istringstream lines(ReadFile(log));
+  std::string line;
+  int landings = 0;
+  long lastFrame = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    long frame = 0;
+    std::string clip;
+    float volume = -1;
+    ASSERT_TRUE(fields >> frame >> clip >> volume) << line;
+    EXPECT_GE(frame, lastFrame) << "in frame order";
+    EXPECT_GE(volume, 0.0f);
+    EXPECT_LE(volume, 1.0f);
+    lastFrame = frame;
+    landings += clip == "land";
+  }
+  EXPECT_EQ(ReadFile(log).substr(0, 20), "1 music_level 0.500\n") << "the level's music from its first frame";
+  EXPECT_GT(landings, 1) << ReadFile(log);
+}
+
 struct BadRun {
   const char* name;
   std::vector<std::string> args;
@@ -60,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"HeadlessWithoutFrames", {"--headless", "--scene", "Demo"}, "--headless needs --frames"},
                       BadRun{"NoSuchScene", {"--headless", "--scene", "Nowhere", "--frames", "1"}, "no scene 'Nowhere'"},
                       BadRun{"SceneNameEscapes", {"--headless", "--scene", "../x", "--frames", "1"}, "is not a scene name"},
+                      BadRun{"AudioLogOfAWindowRun", {"--audio-log", "a.txt"}, "--audio-log needs --headless"},
+                      BadRun{"ReplayIsAFolder", {"--headless", "--scene", "Demo", "--frames", "1", "--input", "/tmp"},
+                             "/tmp: is a folder, not a replay file"},
                       BadRun{"MissingReplay", {"--headless", "--scene", "Demo", "--frames", "1", "--input", "/nonexistent/r"},
                              "/nonexistent/r"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -60,6 +60,8 @@ TEST(ScriptedInputTest, BadLinesNameFileLineAndProblem) {
       {"12 tap", "replay.txt:1: missing key name after 'tap'"},
       {"12 press   # nothing", "replay.txt:1: missing button name after 'press'"},
       {"12 down Space Space", "replay.txt:1: unknown key 'Space Space'"},
+      {"12 down Sp\x01" "ce", "replay.txt:1: unknown key 'Sp\\x01ce'"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 up A", "replay.txt:1: the frame must be a whole number from 1, not '\xEF\xBB\xBF" "1'"},
   };
   for (const auto& [line, message] : cases) {
     std::vector<std::string> errors;
@@ -125,6 +127,16 @@ TEST(ScriptedInputTest, LoadReadsAFileAndNamesAMissingOne) {
   ScriptedInput::Load(dir.path() + "/nope.txt", errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], dir.path() + "/nope.txt: cannot read the replay file");
+
+  errors.clear();
+  ScriptedInput::Load(dir.path() + "/replays", errors);
+  EXPECT_EQ(errors, std::vector<std::string>{dir.path() + "/replays: is a folder, not a replay file"});
+
+  // A byte-order mark at the start is not part of the first line.
+  errors.clear();
+  const std::string marked = dir.Write("marked.txt", "\xEF\xBB\xBF" "3 tap L\n");
+  EXPECT_EQ(ScriptedInput::Load(marked, errors).LastFrame(), 4u);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

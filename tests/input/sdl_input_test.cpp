@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/input/control_bindings.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,27 @@ TEST(SdlInputTest, KeyboardEventsSetKeysAndIgnoreAutoRepeat) {
   sdl.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_FALSE(input.GetKey(Key::Space));
   EXPECT_TRUE(input.GetKeyUp(Key::Space));
+}
+
+TEST(SdlInputTest, ThePlayersControlsTurnTheirKeysIntoTheGamesKeys) {
+  ControlBindings& controls = ControlBindings::Active();
+  controls.BindKey(controls.Find("Jump"), Key::K);
+  Input input;
+  SdlInput sdl(input);
+  sdl.HandleEvent(KeyEvent(SDL_SCANCODE_K, true));
+  EXPECT_TRUE(input.GetKeyDown(Key::Space));
+  EXPECT_FALSE(input.GetKey(Key::K));
+  EXPECT_EQ(input.PhysicalKeyDown(), Key::K) << "the controls screen sees the key itself";
+  // Changed while held: the release still reaches the key the press went to.
+  controls.ResetToDefaults();
+  sdl.HandleEvent(KeyEvent(SDL_SCANCODE_K, false));
+  EXPECT_TRUE(input.GetKeyUp(Key::Space));
+  input.BeginFrame();
+  controls.BindKey(controls.Find("Jump"), Key::K);
+  sdl.HandleEvent(KeyEvent(SDL_SCANCODE_SPACE, true));
+  EXPECT_FALSE(input.GetKey(Key::Space)) << "Space jumps no more";
+  sdl.HandleEvent(KeyEvent(SDL_SCANCODE_SPACE, false));
+  controls.ResetToDefaults();
 }
 
 TEST(SdlInputTest, MouseAndFingersBecomePointersInLogicalPixels) {
@@ -182,6 +204,7 @@ TEST_F(SdlControllerTest, PadAndKeyboardHoldTheSameKeys) {
 
   Button(SDL_CONTROLLER_BUTTON_A, true);
   EXPECT_TRUE(input_.GetKeyDown(Key::Space));
+  EXPECT_TRUE(input_.GetPadDown(PadButton::A)) << "the button itself, for the menus";
   // The keyboard holds Space too; letting go of the pad keeps it held.
   sdl_.HandleEvent(KeyEvent(SDL_SCANCODE_SPACE, true));
   input_.BeginFrame();
@@ -194,6 +217,7 @@ TEST_F(SdlControllerTest, PadAndKeyboardHoldTheSameKeys) {
   input_.BeginFrame();
   Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
   EXPECT_TRUE(input_.GetKeyDown(Key::Right));
+  EXPECT_TRUE(input_.GetPad(PadButton::Right)) << "the stick holds the D-pad's direction";
   Axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);  // inside the hysteresis band: still held
   EXPECT_TRUE(input_.GetKey(Key::Right));
   Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/scene/asset_paths.h"
+#include "engine/scene/json_file.h"
 #include "engine/scene/state_dump.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,13 +61,17 @@ class SceneLoaderTest : public ::testing::Test {
       "components": [{"type": "Sample", "count": 7, "target": "Shine"}],
       "children": [{"name": "Shine"}]}})");
     dir_.Write("templates/Loop.json", R"({"object": {"name": "Loop", "template": "Loop"}})");
+    dir_.Write("templates/Four.json", R"({"object": {"name": "Four", "children": [
+      {"template": "Four"}, {"template": "Four"}, {"template": "Four"}, {"template": "Four"}]}})");
   }
   void TearDown() override {
     AssetPaths::SetRoot(oldRoot_);
     SceneLoader::ClearCache();
   }
   LoadResult Load(const std::string& text) {
-    return SceneLoader::LoadSceneJson(scene_, nlohmann::json::parse(text), "T.json");
+    const ParsedFile parsed = ParseJson(text, "T.json");
+    if (!parsed.ok) return LoadResult{{parsed.error}};
+    return SceneLoader::LoadSceneJson(scene_, parsed.document, "T.json");
   }
 
   testing_support::TempDir dir_;
@@ -122,9 +129,23 @@ TEST_F(SceneLoaderTest, TemplateInstancesTakeOverridesAndResolveTheirOwnPaths) {
 
 struct BadCase {
   const char* name;
-  const char* scene;
-  const char* message;  // a part of the first error
+  std::string scene;
+  const char* message;  // a part of one of the errors
 };
+
+// n objects, each the only child of the one before.
+std::string NestedChildren(int n) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < n; ++i) text += R"({"children": [)";
+  for (int i = 0; i < n; ++i) text += "]}";
+  return text + "]}";
+}
+
+std::string HugeGrid() {
+  std::string rows = "\"" + std::string(100'000, '#') + "\"";
+  for (int i = 1; i < 100'000; ++i) rows += ",\"\"";
+  return R"({"objects": [{"components": [{"type": "TileMap", "rows": [)" + rows + "]}]}]}";
+}
 
 class SceneLoaderErrors : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -132,8 +153,9 @@ TEST_P(SceneLoaderErrors, NameTheFileThePathAndWhatWasExpected) {
   LogCapture quiet;
   const LoadResult r = Load(GetParam().scene);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.errors.front().find(GetParam().message), std::string::npos) << r.Message();
-  EXPECT_NE(r.errors.front().find(".json: /"), std::string::npos) << r.Message();
+  EXPECT_NE(r.Message().find(GetParam().message), std::string::npos) << r.Message();
+  EXPECT_NE(r.errors.front().find(".json: "), std::string::npos) << r.Message();
+  for (const std::string& e : r.errors) EXPECT_LT(e.size(), 1000u) << "errors quote names shortened";
   scene_.Step(1.0f / 60);
   EXPECT_TRUE(scene_.Objects().empty()) << "a failed load leaves nothing behind";
 }
@@ -158,13 +180,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "/spawn: no a template name"},
         BadCase{"EscapingTemplateName", R"({"objects": [{"template": "../scenes/X"}]})",
                 "'../scenes/X' is not a valid template name"},
-        BadCase{"SelfIncludingTemplate", R"({"objects": [{"template": "Loop"}]})", "nest too deeply"},
+        BadCase{"SelfIncludingTemplate", R"({"objects": [{"template": "Loop"}]})", "templates nest more than 16 deep"},
         BadCase{"UnknownLayer", R"({"objects": [{"layer": "Sky"}]})", "/objects/0/layer: no layer called \"Sky\""},
         BadCase{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})", "/objects/0/nmae: unknown object key"},
         BadCase{"BadTransform", R"({"objects": [{"transform": {"position": [1]}}]})",
                 "/objects/0/transform/position: expected [x, y] or [x, y, z]"},
         BadCase{"BadTileLegend", R"({"objects": [{"components": [{"type": "TileMap", "legend": ["x lava"]}]}]})",
-                "unknown kind 'lava'"}),
+                "unknown kind 'lava'"},
+        // Values of the wrong kind anywhere are errors with their path, never exceptions.
+        BadCase{"NameOfWrongKind", R"({"objects": [{"name": 5}]})", "/objects/0/name: expected a string"},
+        BadCase{"SceneIsAList", R"([1, 2])", "/objects: expected a list of objects"},
+        BadCase{"ComponentsOfWrongKind", R"({"objects": [{"components": {"type": "Sample"}}]})",
+                "/objects/0/components: expected a list"},
+        BadCase{"NotJson", "{\"objects\": [\n  {\"name\": }]}", "T.json: line 2, column 12: not valid JSON"},
+        BadCase{"NestsTooDeeply", "{\"objects\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+                "values nest more than 200 levels deep"},
+        // Numbers beyond float range, or beyond what a field takes.
+        BadCase{"PositionBeyondFloatRange", R"({"objects": [{"transform": {"position": [1e39, 0]}}]})",
+                "/objects/0/transform/position: expected [x, y] or [x, y, z], each number from -1000000 to 1000000"},
+        BadCase{"PositionNearFloatMax", R"({"objects": [{"transform": {"position": [0, 3.9e38]}}]})",
+                "/transform/position: expected"},
+        BadCase{"InfiniteScale", R"({"objects": [{"transform": {"scale": [1e999, 1]}}]})",
+                "T.json: not valid JSON (number overflow parsing '1e999')"},
+        BadCase{"ScaleBeyondRange", R"({"objects": [{"transform": {"scale": [1e30, 1]}}]})", "/transform/scale: expected"},
+        BadCase{"HugeRotation", R"({"objects": [{"transform": {"rotation": -3e38}}]})", "/transform/rotation: expected"},
+        BadCase{"SpeedBeyondRange", R"({"objects": [{"components": [{"type": "Sample", "speed": 3e38}]}]})",
+                "/speed: expected a number (each number from -1000000 to 1000000), got 3e+38"},
+        BadCase{"WholeNumberBeyondInt", R"({"objects": [{"components": [{"type": "Sample", "count": 5000000000}]}]})",
+                "/count: expected a whole number, got 5000000000"},
+        BadCase{"VectorBeyondFloatRange", R"({"objects": [{"components": [{"type": "Sample", "offset": [1, -1e300]}]}]})",
+                "/offset: expected [x, y] or [x, y, z] (each number from"},
+        BadCase{"ZeroTileSize", R"({"objects": [{"components": [{"type": "TileMap", "tileSize": 0}]}]})",
+                "/tileSize: expected a number (each number from 0.01 to 1000)"},
+        BadCase{"NegativeTileSize", R"({"objects": [{"components": [{"type": "TileMap", "tileSize": -1}]}]})",
+                "/tileSize: expected a number"},
+        // Sizes that would take the stack, the memory or minutes.
+        BadCase{"DeepChildren", NestedChildren(90), "objects nest more than 64 deep"},
+        BadCase{"VeryDeepChildren", NestedChildren(20'000), "values nest more than 200 levels deep"},
+        BadCase{"TemplateFourTimesItself", R"({"objects": [{"template": "Four"}]})",
+                "one load may make at most 50000 objects"},
+        BadCase{"HugeGrid", HugeGrid(), "the grid is 100000 x 100000 tiles; at most 1000000 tiles"},
+        // Names checked at load, not when used.
+        BadCase{"LegendTemplateMissing",
+                R"({"objects": [{"components": [{"type": "TileMap", "legend": ["c template template=Ghost"]}]}]})",
+                "legend symbol 'c': no template called 'Ghost'"},
+        BadCase{"LegendLayerMissing",
+                R"({"objects": [{"components": [{"type": "TileMap", "legend": ["x solid layer=Sky"]}]}]})",
+                "legend symbol 'x': no layer called 'Sky'"},
+        BadCase{"ReferenceToTwoObjects",
+                R"({"objects": [{"name": "A"}, {"name": "A"}, {"components": [{"type": "Sample", "target": "A"}]}]})",
+                "/target: more than one object at path 'A' (names must differ)"},
+        BadCase{"LongName", R"({"objects": [{"components": [{"type": ")" + std::string(100'000, 'x') + R"("}]}]})",
+                "unknown component type 'xxxx"},
+        BadCase{"UnprintableName", R"({"objects": [{"components": [{"type": "a\u0001b"}]}]})",
+                "unknown component type 'a\\x01b'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, SceneNamesStayInsideTheAssetsFolder) {
@@ -183,6 +252,30 @@ TEST_F(SceneLoaderTest, BrokenTemplateAtRunTimeLogsAndMakesNothing) {
   EXPECT_TRUE(log.HasPart("count: expected a whole number")) << (log.Lines().empty() ? "" : log.Lines()[0]);
   scene_.Step(1.0f / 60);
   EXPECT_TRUE(scene_.Objects().empty());
+}
+
+TEST_F(SceneLoaderTest, TemplatePlacingItselfThroughItsTileLegendStopsAtTheDepthBound) {
+  dir_.Write("templates/Tiles.json", R"({"object": {"name": "Tiles", "components": [
+    {"type": "TileMap", "legend": ["t template template=Tiles"], "rows": ["tt"]}]}})");
+  LogCapture log;
+  ASSERT_TRUE(Load(R"({"objects": [{"template": "Tiles"}]})").ok());
+  EXPECT_TRUE(log.HasPart("templates nest more than 16 deep, counting tile legends"));
+  EXPECT_LT(scene_.Objects().size(), static_cast<std::size_t>(SceneLoader::kMaxObjectsPerLoad) + 10);
+}
+
+TEST_F(SceneLoaderTest, FilesReachedThroughLinksOutOfTheAssetsFolderAreRefused) {
+  testing_support::TempDir outside;
+  const std::string secret = outside.Write("Secret.json", R"({"object": {"name": "Secret"}})");
+  std::filesystem::create_directories(dir_.path() + "/templates");
+  std::filesystem::create_symlink(secret, dir_.path() + "/templates/Link.json");
+  std::filesystem::create_symlink(outside.path(), dir_.path() + "/templates/out");
+  for (const char* name : {"Link", "out/Secret"}) {
+    SCOPED_TRACE(name);
+    scene_.Step(1.0f / 60);
+    const LoadResult r = Load(std::string(R"({"objects": [{"template": ")") + name + "\"}]}");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.Message().find("leads outside the assets folder"), std::string::npos) << r.Message();
+  }
 }
 
 TEST_F(SceneLoaderTest, DumpListsPlacementAndEveryDeclaredField) {

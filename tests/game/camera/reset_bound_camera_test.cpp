@@ -66,6 +66,23 @@ TEST_F(ResetBoundCameraTest, ThePlayerMovesTheLowerLeftLimitToTheTriggerOnce) {
   EXPECT_NEAR(leftmost, 30.0f, kTol);
 }
 
+TEST_F(ResetBoundCameraTest, ALimitFarAheadOfTheViewPansItThereWithoutAJump) {
+  PlacePlayer(20, 9);
+  for (int i = 0; i < 60; ++i) scene.Step(kDt);
+  // A reset whose x lies well right of the view's left edge (about 11 now).
+  follow->_min = {26, 0};
+  float fastest = 0.0f;
+  float x = CameraAt().x;
+  for (int i = 0; i < 120; ++i) {
+    scene.Step(kDt);
+    fastest = std::max(fastest, CameraAt().x - x);
+    EXPECT_GE(CameraAt().x, x - kTol) << "the view never goes back on its way";
+    x = CameraAt().x;
+  }
+  EXPECT_LE(fastest, follow->boundFollowSpeed * kDt + kTol);
+  EXPECT_NEAR(CameraAt().x - kHalfW, 26.0f, kTol) << "and it gets there";
+}
+
 TEST_F(ResetBoundCameraTest, OtherCollidersPassWithoutEffect) {
   engine::GameObject& crate = scene.CreateObject("Crate");
   crate.transform().SetPosition({25, 3, 0});

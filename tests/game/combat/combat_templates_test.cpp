@@ -16,7 +16,7 @@ namespace {
 TEST(CombatTemplatesTest, EveryTemplateBuildsWithItsReferences) {
   for (const char* name :
        {"combat/PlayerBullet", "combat/Grenade", "combat/Crate", "combat/ExplosiveCrate", "combat/BreakableBlock",
-        "combat/TreasureBlock", "combat/TreasureCoin", "combat/TreasureBullets", "combat/Spikes", "combat/Lava",
+        "combat/TreasureBlock", "combat/TreasureBullets", "combat/Spikes", "combat/Lava",
         "combat/PathedShot", "combat/KillablePathedShot", "effects/Explosion", "effects/HitSpark",
         "effects/BrickDebris", "effects/WoodDebris"}) {
     engine::LogCapture log;

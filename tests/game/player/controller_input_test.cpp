@@ -8,7 +8,9 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/ui/touch_controls.h"
 #include "tests/game/flow/level_fixture.h"
 
 namespace game {
@@ -100,6 +102,30 @@ TEST_F(ControllerInputTest, TouchingThePadDrivesThePlayerAndLettingGoStopsIt) {
   EXPECT_EQ(player_->input.x, 0.0f);
   Frame();
   EXPECT_EQ(player_->input.x, 0.0f) << "no longer held";
+}
+
+// On a desktop the pad's pictures wait for the first touch, which already works the pad; a touch
+// screen (or --touch-pad) shows them from the start.
+TEST_F(ControllerInputTest, ThePadShowsFromTheFirstTouchOrFromTheStartOnATouchScreen) {
+  TouchControls::touchSeen = false;
+  TouchControls::alwaysShown = false;
+  BuildWithPad();
+  auto* picture = pad_->FindChild("Right")->GetComponent<engine::UiImage>();
+  EXPECT_FALSE(picture->enabled());
+  engine::Input::Current().PushPointer({engine::PointerEvent::Kind::Down, 0, {900, 100}});
+  Frame();
+  EXPECT_FALSE(picture->enabled()) << "the mouse does not show it";
+  Touch("Right", engine::PointerEvent::Kind::Down);
+  Frame();
+  EXPECT_TRUE(picture->enabled());
+  Frame();
+  EXPECT_EQ(player_->input.x, 1.0f) << "the first touch works the pad";
+
+  TouchControls::touchSeen = false;
+  TouchControls::alwaysShown = true;
+  BuildWithPad();
+  EXPECT_TRUE(pad_->FindChild("Right")->GetComponent<engine::UiImage>()->enabled());
+  TouchControls::alwaysShown = false;
 }
 
 struct BindingCase {

@@ -304,6 +304,29 @@ TEST_F(HealthTest, LeavingTheScreenIsLoggedAndKillsOnlyInAFullLevel) {
   EXPECT_TRUE(p.isPlaying) << "no level manager, no menu: nobody to die to";
 }
 
+TEST_F(HealthTest, ADeadBodyThatFellOutOfSightRestsThereUntilARespawn) {
+  // A floor with a pit from x = 10 to 14.
+  std::vector<std::string> rows(8, std::string(40, ' '));
+  rows.push_back(std::string(10, '#') + std::string(4, ' ') + std::string(26, '#'));
+  Player& p = Build(rows, {12, 6}, [&](Player&) {
+    engine::GameObject& cam = Thing("Main Camera", 12, 4);
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+  });
+  Step(3);
+  p.Kill();
+  for (int i = 0; i < 300 && At().y > -20.0f; ++i) Step();
+  const float restedAt = At().y;
+  EXPECT_GT(restedAt, -20.0f) << "it stops once out of sight";
+  Step(120);
+  EXPECT_EQ(At().y, restedAt);
+  EXPECT_EQ(p.velocity, engine::Vec3());
+
+  p.RespawnAt({5, 1}, 1);
+  Step(30);
+  EXPECT_NEAR(Feet(), 1.0f, 0.05f) << "a respawn brings it back to life and motion";
+}
+
 TEST_F(HealthTest, TheHealthBarShowsTheFractionLeft) {
   Player& p = BuildStanding();
   engine::GameObject& bar = Thing("Bar", 0, 0);

@@ -52,6 +52,19 @@ const std::vector<std::string> kPool = {
     "##############################",
 };
 
+// A hill: flat from x = 0, up a 45 degree slope from x = 8 to 10, flat on top to x = 14, down to
+// x = 16 and flat again.
+const std::vector<std::string> kHill = {
+    "                              ",
+    "                              ",
+    "                              ",
+    "                              ",
+    "                              ",
+    "         /####\\               ",
+    "        /######\\              ",
+    "##############################",
+};
+
 using PlayerMovementTest = PlayerScene;
 
 TEST_F(PlayerMovementTest, DefaultParametersGiveTheJumpFormulasAndLogThem) {
@@ -297,6 +310,38 @@ TEST_P(ThrowGrenadeTest, TheGrenadeStartsAtTheThrowAngleOnTheFacingSide) {
 INSTANTIATE_TEST_SUITE_P(Cases, ThrowGrenadeTest,
                          ::testing::Values(ThrowCase{"facing right", 1.0f, 60.0f},
                                            ThrowCase{"facing left", -1.0f, 120.0f}));
+
+// The surface height of kHill at x.
+float HillAt(float x) {
+  if (x < 8.0f || x > 16.0f) return 1.0f;
+  if (x < 10.0f) return 1.0f + (x - 8.0f);
+  if (x <= 14.0f) return 3.0f;
+  return 3.0f - (x - 14.0f);
+}
+
+TEST_F(PlayerMovementTest, TheSpritesFeetMeetTheGroundOnFlatsAndSlopesBothWays) {
+  Build(kHill, {3, 1 + kHalfHeight});
+  ASSERT_TRUE(Settle());
+  float worst = 0.0f;
+  int onSlopes = 0;
+  Press(Key::D);
+  for (int i = 0; i < 600 && At().x < 19.0f; ++i) {
+    Step();
+    if (!controller_->collisions.below) continue;
+    const float x = At().x;
+    const float feet = spriteObject_->transform().Position().y;
+    worst = std::max(worst, std::fabs(feet - HillAt(x)));
+    if (controller_->collisions.slopeAngle > 0.0f) ++onSlopes;
+  }
+  Release(Key::D);
+  EXPECT_GT(onSlopes, 20) << "the run crossed both slopes";
+  // The box's bottom edge floats 0.375 above a 45 degree slope at its centre.
+  EXPECT_LT(worst, 0.08f);
+  EXPECT_GT(At().x, 18.0f);
+  Step(30);
+  EXPECT_NEAR(spriteObject_->transform().LocalPosition().y, -kHalfHeight, 1e-5f) << "back on the flat";
+}
+
 
 }  // namespace
 }  // namespace game::player_test

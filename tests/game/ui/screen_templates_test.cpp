@@ -161,12 +161,13 @@ TEST_F(LevelScreensTest, EscapeAndLosingFocusPauseOnlyWhileTheLevelIsPlayed) {
   EXPECT_TRUE(Shown(menu->GamePause)) << "losing focus again keeps the pause";
   escape();
 
-  // A tutorial pop-up holds time still; Escape leaves it alone.
+  // A tutorial pop-up holds time still; Escape closes it and does not pause.
   Tutorial::Instance->Open(engine::SpriteRef{{"pad_jump"}});
+  Step();
+  EXPECT_EQ(scene_.time().timeScale, 0.0f);
   escape();
   EXPECT_FALSE(Shown(menu->GamePause));
-  EXPECT_EQ(scene_.time().timeScale, 0.0f);
-  Press("Close");
+  EXPECT_FALSE(Shown(Tutorial::Instance->Panel));
   EXPECT_EQ(scene_.time().timeScale, 1.0f);
 }
 

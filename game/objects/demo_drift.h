@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 
-namespace app {
+namespace game {
 
 class DemoDrift final : public engine::Component {
  public:
@@ -14,4 +14,4 @@ class DemoDrift final : public engine::Component {
   void OnFrame(float dt) override;
 };
 
-}  // namespace app
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "app/demo_drift.h"
+#include "game/objects/demo_drift.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite_renderer.h"
 
-namespace app {
+namespace game {
 
 REGISTER_COMPONENT(DemoDrift);
 
@@ -16,4 +16,4 @@ void DemoDrift::OnFrame(float dt) {
   sprite->uvOffset.x = std::fmod(sprite->uvOffset.x + speed * dt, 1.0f);
 }
 
-}  // namespace app
+}  // namespace game
