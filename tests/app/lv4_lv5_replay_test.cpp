@@ -38,6 +38,10 @@ const json* Find(const json& state, const std::string& path) {
   return nullptr;
 }
 const json& Manager(const json& state) { return (*Find(state, "GameManager"))["components"]["GameManager"]; }
+// The points that did not come from coins (25 each; a level starts with the 200 stored coins).
+int PointsBesidesCoins(const json& manager) {
+  return manager["Point"].get<int>() - 25 * (manager["Coin"].get<int>() - 200);
+}
 
 TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   testing_support::TempDir dir;
@@ -46,7 +50,8 @@ TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   EXPECT_EQ(Manager(run.state)["State"], "Success");
   EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint");
   // Seven grunts and slimes fall to the player; the one on the shelf drops into the pit instead.
-  EXPECT_EQ(Manager(run.state)["Point"], 700);
+  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 700);
+  EXPECT_EQ(Manager(run.state)["Point"], 1625) << "and every coin of the route";
   const json* shelf = Find(run.state, "GruntShelf");
   ASSERT_NE(shelf, nullptr);
   EXPECT_FALSE((*shelf)["active"].get<bool>()) << "the pit took it";
@@ -61,7 +66,7 @@ TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Playing");
-  EXPECT_EQ(manager["Point"], 300) << "100 for each of three grunts";
+  EXPECT_EQ(PointsBesidesCoins(manager), 300) << "100 for each of three grunts";
   EXPECT_EQ(manager["Bullet"], 1) << "two of the three bullets shot";
   EXPECT_EQ(manager["Bomb"], 2) << "one grenade thrown";
   for (const char* grunt : {"GruntPatrol", "GruntMelee", "GruntShooter"}) EXPECT_EQ(Find(run.state, grunt), nullptr) << grunt;
@@ -75,8 +80,10 @@ TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
-  // Two snails (150 each) and the two homing birds (100 each); walkers give nothing.
-  EXPECT_EQ(manager["Point"], 500);
+  // Two snails (150 each), the two homing birds and a slime (100 each), the bullet box (5); walkers
+  // give nothing.
+  EXPECT_EQ(PointsBesidesCoins(manager), 605);
+  EXPECT_EQ(manager["Point"], 1780);
   const json& spawner = (*Find(run.state, "Spawner"))["components"]["AutoSpawn"];
   EXPECT_EQ(spawner["counter"], 3) << "woken by its trigger, it released its three walkers";
   EXPECT_FALSE((*Find(run.state, "WakeSpawner"))["active"].get<bool>()) << "the trigger fired once";
