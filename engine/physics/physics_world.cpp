@@ -248,8 +248,12 @@ void PhysicsWorld::ApplyBodySettings() {
       b->SetType(ToBox2D(rb->bodyType));
       rb->appliedType_ = rb->bodyType;
       RecomputeMass(*rb);
+      RetuneJointsOf(*rb);
     }
-    if (rb->mass != rb->appliedMass_) RecomputeMass(*rb);
+    if (rb->mass != rb->appliedMass_) {
+      RecomputeMass(*rb);
+      RetuneJointsOf(*rb);
+    }
     if (rb->gravityScale != rb->appliedGravityScale_) {
       if (Finite(rb, "gravity scale", {rb->gravityScale})) b->SetGravityScale(rb->gravityScale);
       else rb->gravityScale = rb->appliedGravityScale_;
@@ -353,6 +357,30 @@ Vec2 WorldToLocal(const Transform& t, Vec2 world) {
 }
 }  // namespace
 
+namespace {
+// Units: a spring's length limit far beyond any level.
+constexpr float kNoUpperLength = 1e5f;
+
+// A spring's stiffness and damping come from the masses at its ends; a kinematic body has none, so
+// they are worked out again whenever a body's kind or mass changes (a hanging monster released).
+void TuneSpring(b2DistanceJoint& joint, const SpringJoint2D& j) {
+  if (j.frequency <= 0.0f) return;
+  float stiffness = 0.0f;
+  float damping = 0.0f;
+  b2LinearStiffness(stiffness, damping, j.frequency, j.dampingRatio, joint.GetBodyA(), joint.GetBodyB());
+  joint.SetStiffness(stiffness);
+  joint.SetDamping(damping);
+}
+}  // namespace
+
+void PhysicsWorld::RetuneJointsOf(Rigidbody2D& rb) {
+  for (SpringJoint2D* j : joints_) {
+    if (j->joint_ == nullptr) continue;
+    if (j->joint_->GetBodyA() != rb.body_ && j->joint_->GetBodyB() != rb.body_) continue;
+    TuneSpring(*static_cast<b2DistanceJoint*>(j->joint_), *j);
+  }
+}
+
 void PhysicsWorld::CreatePendingJoints() {
   for (SpringJoint2D* j : joints_) {
     if (j->joint_ != nullptr) continue;
@@ -383,7 +411,9 @@ void PhysicsWorld::CreatePendingJoints() {
     def.collideConnected = j->enableCollision;
     if (j->frequency > 0.0f) {
       def.minLength = 0.0f;
-      def.maxLength = b2_maxFloat;
+      // No upper limit in practice; the float maximum would turn the upper limit's bias into an
+      // infinity, and its impulse into NaN on a body without mass (a kinematic end).
+      def.maxLength = kNoUpperLength;
       b2LinearStiffness(def.stiffness, def.damping, j->frequency, j->dampingRatio, def.bodyA, def.bodyB);
     } else {
       def.minLength = def.maxLength = def.length;

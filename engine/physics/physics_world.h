@@ -181,6 +181,8 @@ class PhysicsWorld final : public SceneModule {
   void WriteBackBodies();
   void CreatePendingJoints();
   void DestroyJointsOf(Rigidbody2D& rb);
+  // Works out the springs at this body again from its current kind and mass.
+  void RetuneJointsOf(Rigidbody2D& rb);
 
   // Tile maps (physics_world_tiles.cpp).
   void TrackTileMap(TileMap& map);

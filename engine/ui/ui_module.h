@@ -46,7 +46,7 @@ class UiModule final : public SceneModule {
   // waiting for the key to bind).
   void PauseNavigation(bool paused) { navigationPaused_ = paused; }
 
-  // Places every widget from its anchors, parents first.
+  // Places every shown widget from its anchors, parents first (hidden ones keep their last place).
   void Layout();
   // Lays out and appends every shown widget, back to front; call after the world has drawn.
   void BuildDrawList(DrawList& list);
@@ -55,8 +55,8 @@ class UiModule final : public SceneModule {
   // widget there that takes pointers decides; nullptr when it belongs to no button that is shown
   // and interactable.
   UiButton* ButtonAt(Vec2 screenPoint);
-  // The rectangle of an object's widgets after the last layout (its ScreenRect, or a point at
-  // its position); false for an object without widgets.
+  // The rectangle of an object's widgets after the last layout that saw it shown (its ScreenRect,
+  // or a point at its position); false for an object without widgets.
   bool RectOf(const GameObject& object, UiRect& out);
 
   // Forces a rebuild of the draw order: needed only after re-parenting an object that carries

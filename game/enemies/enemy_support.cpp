@@ -4,11 +4,11 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/combat/block.h"
 #include "game/combat/i_can_take_damage.h"
 #include "game/combat/projectile.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/global_value.h"
 #include "game/player/player.h"
 
 namespace game {
@@ -59,11 +59,26 @@ CycleGate PlayCycleGate() {
     case GameState::Playing:
       return CycleGate::Go;
     case GameState::GameOver:
-      // With lives left the game manager has a respawn under way.
-      return GlobalValue::SavedLives() > 0 ? CycleGate::Wait : CycleGate::End;
+      // A death with lives left waits for its respawn; after the last one nothing comes back.
+      return gm->IsRespawnPending() ? CycleGate::Wait : CycleGate::End;
     default:
       return CycleGate::End;
   }
+}
+
+
+void HoldStill(engine::Rigidbody2D* body) {
+  if (body == nullptr) return;
+  body->bodyType = engine::RigidbodyType2D::Kinematic;
+  body->velocity = {};
+  body->angularVelocity = 0.0f;
+}
+
+void PutBack(engine::GameObject& object, engine::Vec3 position) {
+  object.transform().SetPosition(position);
+  object.transform().SetRotation(0.0f);
+  object.SetActive(true);
+  EnableAllColliders(object);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Component;
+class Rigidbody2D;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -35,6 +36,10 @@ void LaunchProjectile(engine::Scene& scene, const engine::TemplateRef& shot, eng
 void EnableAllColliders(engine::GameObject& object);
 // Disables them.
 void DisableAllColliders(engine::GameObject& object);
+// Makes a body (when there is one) kinematic and still: it neither falls nor drifts.
+void HoldStill(engine::Rigidbody2D* body);
+// A creature's respawn: back at position, unrotated, active, with its colliders on.
+void PutBack(engine::GameObject& object, engine::Vec3 position);
 
 // What a timed cycle that runs only while the level is played (spawner chains, boss cycles) does
 // next, read from the game manager's state.

@@ -165,6 +165,7 @@ void GameManager::GameOver() {
   GlobalValue::SavedLives(GlobalValue::SavedLives() - 1);
   Notify(&IListener::IGameOver);
   if (GlobalValue::SavedLives() > 0) {
+    respawnPending_ = true;
     StartRoutine(GotoCheckPointCo(1.5f));
     return;
   }
@@ -184,6 +185,7 @@ void GameManager::GameOver() {
 
 engine::Routine GameManager::GotoCheckPointCo(float seconds) {
   co_await engine::WaitSeconds(seconds);
+  respawnPending_ = false;
   State = GameState::Playing;
   if (LevelManager::Instance != nullptr) LevelManager::Instance->GotoCheckPoint();
   engine::GameObject* checkpoint = currentCheckpoint.Get();

@@ -91,6 +91,8 @@ class GameManager final : public engine::Component {
   // Respawns the player at the checkpoint (or the start) after seconds of game time.
   engine::Routine GotoCheckPointCo(float seconds);
 
+  // A death with lives left is waiting for its respawn.
+  bool IsRespawnPending() const { return respawnPending_; }
   // The position the player respawns at while no checkpoint has been touched.
   engine::Vec3 StartPosition() const { return startPosition_; }
 
@@ -105,6 +107,7 @@ class GameManager final : public engine::Component {
   MenuManager* menuManager_ = nullptr;
   SoundManager* soundManager_ = nullptr;
   engine::Vec3 startPosition_;
+  bool respawnPending_ = false;
   std::vector<Listener> listeners_;
   std::vector<IPlayerRespawnListener*> respawnScratch_;
 };

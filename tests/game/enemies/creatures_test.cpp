@@ -164,7 +164,9 @@ TEST_F(CreaturesTest, EveryKindDiesInsideTheKillingTakeDamage) {
     auto* receiver = FindReceiver(Object(name));
     ASSERT_NE(receiver, nullptr) << name;
     receiver->TakeDamage(1e9f, {0, 0}, &player_->gameObject());
-    if (auto* g = Object(name).GetComponent<EnemyGrounded>()) EXPECT_TRUE(g->isDead) << name;
+    if (auto* g = Object(name).GetComponent<EnemyGrounded>()) {
+      EXPECT_TRUE(g->isDead) << name;
+    }
     if (auto* e = Object(name).GetComponent<EnemyAI>()) {
       if (e->maxHitToKill == 1) EXPECT_TRUE(e->isDead) << name;
       else EXPECT_FALSE(e->isDead) << name << " counts hits";

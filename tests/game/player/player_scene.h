@@ -29,7 +29,7 @@
 #include "game/flow/global_value.h"
 #include "game/motion/controller_2d.h"
 #include "game/player/player.h"
-#include "game/player/player_sprite.h"
+#include "game/objects/sprite_relay.h"
 #include "game/ui/sound_manager.h"
 
 namespace game::player_test {
@@ -86,7 +86,7 @@ class PlayerScene : public ::testing::Test {
     sprite_->sprite.name = "player_idle_0";
     anim_ = &spriteObject_->AddComponent<engine::Animator>();
     anim_->controller.name = "player";
-    spriteObject_->AddComponent<PlayerSprite>();
+    spriteObject_->AddComponent<SpriteRelay>();
     player_->imageCharacterSprite = spriteObject_;
     player_->jumpSound.name = "jump";
     player_->landSound.name = "land";

@@ -117,7 +117,9 @@ TEST_P(LevelButtonTest, OpensAndShowsItsStarsFromTheStoredProgress) {
   EXPECT_EQ(shown, c.starsShown);
   EXPECT_EQ(number->GetComponent<engine::UiText>()->text, c.name);
   EXPECT_EQ(!lines.empty(), c.warns);
-  if (c.warns) EXPECT_NE(lines.front().find("is not a level number"), std::string::npos) << lines.front();
+  if (c.warns) {
+    EXPECT_NE(lines.front().find("is not a level number"), std::string::npos) << lines.front();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
