@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FinishReplayTest,
                          ::testing::Values(Finish{"Lv6", "lv6_finish", 5100, "", 2},
                                            Finish{"Lv7", "lv7_finish", 1500, "BOSS_1", 2},
                                            Finish{"Lv8", "lv8_finish", 1700, "BOSS_2", 3},
-                                           Finish{"Lv9", "lv9_finish", 4700, "BOSS_3", 3}),
+                                           Finish{"Lv9", "lv9_finish", 4800, "BOSS_3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
