@@ -32,7 +32,7 @@ GameSetup::GameSetup(const Options& options) {
     std::fprintf(stderr, "game: '%s' is not a scene name (letters, digits and '_' only)\n", firstScene_.c_str());
     return;
   }
-  if (!engine::AssetPaths::Exists(engine::AssetPaths::Scene(firstScene_))) {
+  if (!engine::AssetPaths::Exists(engine::AssetPaths::SceneFile(firstScene_))) {
     std::fprintf(stderr, "game: there is no scene '%s' (%s)\n", firstScene_.c_str(),
                  engine::AssetPaths::Scene(firstScene_).c_str());
     return;
@@ -41,7 +41,7 @@ GameSetup::GameSetup(const Options& options) {
   // raises the highest level passed as it does in play.
   if (firstScene_.size() > 2 && firstScene_.compare(0, 2, "Lv") == 0) {
     if (const auto number = game::Level::ParseNumber(std::string_view(firstScene_).substr(2))) {
-      game::GlobalValue::levelPlaying = *number;
+      game::GlobalValue::levelChosen = *number;
     }
   }
   if (!options.inputFile.empty()) {

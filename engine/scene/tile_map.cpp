@@ -25,41 +25,14 @@ constexpr KindName kKinds[] = {
     {"water", TileKind::Water},     {"hazard", TileKind::Hazard},       {"decoration", TileKind::Decoration},
     {"template", TileKind::Template},
 };
-
-struct SheetAlias {
-  std::string_view legend;
-  std::string_view sheet;
-};
-constexpr SheetAlias kSheetAliases[] = {
-    {"brick", "block_brick"}, {"stone", "block_stone"}, {"water", "water_body"},
-    {"water_top", "water_surface"}, {"lava", "lava_body"}, {"lava_top", "lava_surface"},
-};
-
-// A tile's picture is drawable when the sheet has the frame itself, a set of edge pieces
-// ("ground" has ground_fill, ground_top ...), a row of ends and middles ("through_mid"), or an
-// animation ("lava_surface_0" ...), under the legend's name or the sheet's.
-bool TileSpriteExists(const std::string& name) {
-  for (const std::string& base : {name, std::string(TileSheetName(name))}) {
-    for (const char* suffix : {"", "_fill", "_mid", "_0"}) {
-      if (AssetExists(FieldKind::Sprite, base + suffix)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void TileMap::Fields(FieldVisitor& v) {
   v("tileSize", tileSize, FieldRange{0.01, 1000.0});
   v("rows", rows);
   v("legend", legend);
-}
-
-std::string_view TileSheetName(std::string_view legendName) {
-  for (const SheetAlias& a : kSheetAliases) {
-    if (a.legend == legendName) return a.sheet;
-  }
-  return legendName;
+  v("parallaxFactor", parallaxFactor);
+  v("parallaxOrigin", parallaxOrigin);
 }
 
 const std::vector<TileType>& TileMap::DefaultLegend() {
@@ -102,6 +75,11 @@ std::string TileMap::ParseLegendEntry(std::string_view entry, TileType& out) {
     else if (key == "layer") out.layer = value;
     else if (key == "sprite") out.sprite = value;
     else if (key == "template") out.templateName = value;
+    else if (key == "flip" && !value.empty() && value.find_first_not_of("hvd") == std::string::npos) {
+      out.flipH = value.find('h') != std::string::npos;
+      out.flipV = value.find('v') != std::string::npos;
+      out.flipD = value.find('d') != std::string::npos;
+    } else if (key == "flip") return "legend entry " + Quoted(entry) + " has flip " + Quoted(value) + " (expected letters h, v, d)";
     else return "legend entry " + Quoted(entry) + " has unknown option " + Quoted(key);
   }
   if (out.kind == TileKind::Template && out.templateName.empty()) {
@@ -149,7 +127,8 @@ std::string TileMap::Validate() {
       return "legend symbol '" + std::string(1, t.symbol) + "': no template called " + Quoted(t.templateName);
     }
     if (!t.sprite.empty() && !TileSpriteExists(t.sprite)) {
-      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame called " + Quoted(t.sprite);
+      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame, animation or tile family called " +
+             Quoted(t.sprite);
     }
     if (Layers::NameToLayer(t.layer) < 0) {
       return "legend symbol '" + std::string(1, t.symbol) + "': no layer called " + Quoted(t.layer);

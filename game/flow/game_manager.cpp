@@ -55,6 +55,7 @@ bool GameManager::HandleMessage(std::string_view name) {
 
 void GameManager::OnCreate() {
   Instance = this;
+  GlobalValue::levelPlaying = GlobalValue::levelChosen;
   State = GameState::Menu;
   Player = scene().FindFirst<game::Player>();
   if (Player != nullptr) {

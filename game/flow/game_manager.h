@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -54,7 +55,7 @@ class GameManager final : public engine::Component {
   bool resetObjectsOnRespawn = true;
 
   // The player of the scene, found at creation.
-  game::Player* Player = nullptr;
+  engine::ComponentRef<game::Player> Player;
   // The last checkpoint touched; none until one is.
   engine::ObjectRef currentCheckpoint;
   // Facing to respawn with: +1 right, -1 left.
@@ -105,8 +106,8 @@ class GameManager final : public engine::Component {
   void Notify(void (IListener::*operation)());
   void ResetObjectsAtRespawn();
 
-  MenuManager* menuManager_ = nullptr;
-  SoundManager* soundManager_ = nullptr;
+  engine::ComponentRef<MenuManager> menuManager_;
+  engine::ComponentRef<SoundManager> soundManager_;
   engine::Vec3 startPosition_;
   bool respawnPending_ = false;
   std::vector<Listener> listeners_;

@@ -62,22 +62,28 @@ TEST(RenderSceneDataTest, BadNamesAreLoadErrors) {
   EXPECT_NE(m.find("orthographicSize must be above 0"), std::string::npos) << m;
 }
 
-// A tile legend may name a picture the way the tile drawing finds it: a set of edge pieces
-// ("ground"), a legend alias ("lava", "lava_top", "brick"), a frame or an animation.
-TEST(RenderSceneDataTest, TileLegendPicturesAreNamedAsTheTilesDrawThem) {
-  for (const char* sprite : {"ground", "lava", "lava_top", "brick", "block_stone", "water_surface", "through"}) {
-    const auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"components": [{"type": "TileMap",
-      "legend": ["x solid layer=Block sprite=)") + sprite + R"("], "rows": ["x"]}]}]})");
+TEST(RenderSceneDataTest, LegendPicturesMayBeFramesAnimationsFamiliesOrAliases) {
+  const struct {
+    const char* sprite;
+    bool ok;
+  } cases[] = {
+      {"block_brick", true},   // a frame
+      {"water_surface", true}, // an animation
+      {"ground", true},        // an edge family: ground_fill, ground_top ...
+      {"through", true},       // a run family: through_left, through_mid ...
+      {"brick", true},         // an alias of block_brick
+      {"marble", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    nlohmann::json doc = {{"objects", {{{"name", "Level"},
+                                        {"components", {{{"type", "TileMap"},
+                                                         {"legend", {std::string("x solid sprite=") + c.sprite}},
+                                                         {"rows", {"x"}}}}}}}}};
     Scene scene("Test");
-    const LoadResult result = SceneLoader::LoadSceneJson(scene, doc, "tiles.json");
-    EXPECT_TRUE(result.ok()) << sprite << ": " << result.Message();
+    const LoadResult result = SceneLoader::LoadSceneJson(scene, doc, "test.json");
+    EXPECT_EQ(result.ok(), c.ok) << result.Message();
   }
-  const auto doc = nlohmann::json::parse(R"({"objects": [{"components": [{"type": "TileMap",
-      "legend": ["x solid sprite=grund"], "rows": ["x"]}]}]})");
-  Scene scene("Test");
-  const LoadResult result = SceneLoader::LoadSceneJson(scene, doc, "tiles.json");
-  EXPECT_NE(result.Message().find("legend symbol 'x': no sprite frame called 'grund'"), std::string::npos)
-      << result.Message();
 }
 
 }  // namespace

@@ -365,5 +365,15 @@ TEST_F(GameManagerTest, RespawnWithoutACheckpointTellsTheObjectsNoCheckpoint) {
   EXPECT_EQ(listener->lastPlayer, player_);
 }
 
+TEST_F(GameManagerTest, AKillMessageToThePlayerGoesThroughTheLevelAndCostsALife) {
+  BuildLevel();
+  StartLevel();
+  const int lives = GlobalValue::SavedLives();
+  ASSERT_TRUE(playerObject_->SendMessage("Kill"));
+  EXPECT_FALSE(player_->isPlaying);
+  EXPECT_EQ(gm_->State, GameState::GameOver) << "the game manager ran the death";
+  EXPECT_EQ(GlobalValue::SavedLives(), lives - 1);
+}
+
 }  // namespace
 }  // namespace game::testing
