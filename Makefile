@@ -49,10 +49,20 @@ fuzz: setup
 	mkdir -p $(FUZZ)/corpus $(FUZZ)/findings
 	cp tests/fuzz/corpus/* $(FUZZ)/corpus/
 	for f in assets/scenes/*.json; do cp $$f $(FUZZ)/corpus/seed_$$(basename $$f .json); done
+	for f in assets/scenes/*.tmx; do { echo '--- tmx'; cat $$f; } > $(FUZZ)/corpus/seed_map_$$(basename $$f .tmx); done
 	for f in $$(find assets/templates -name '*.json'); do \
 	  { echo '{"objects": [{"template": "T"}]}'; echo '--- template'; cat $$f; } > $(FUZZ)/corpus/seed_t_$$(basename $$f .json); done
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ)/fuzz_loader -max_total_time=$(SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-	  -artifact_prefix=$(FUZZ)/findings/ -jobs=1 $(FUZZ)/corpus
+	  -artifact_prefix=$(FUZZ)/findings/ $(FUZZ)/corpus
+
+# One hour of game time (FRAMES) of random input in every scene of the list, under the address and
+# undefined-behaviour sanitizers; fails on any report, a non-finite position or growing memory.
+FRAMES ?= 216000
+soak: setup
+	cmake -S . -B $(SOAK) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=ON
+	cmake --build $(SOAK) -j $(JOBS) --target soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  $(SOAK)/soak $(FRAMES)
 
 # Regenerates the committed art and sound from tools/assetgen.
 assets:

@@ -9,6 +9,8 @@
 #include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_path.h"
+#include "game/flow/global_value.h"
+#include "game/ui/level.h"
 #include "game/ui/touch_controls.h"
 
 namespace app {
@@ -30,10 +32,17 @@ GameSetup::GameSetup(const Options& options) {
     std::fprintf(stderr, "game: '%s' is not a scene name (letters, digits and '_' only)\n", firstScene_.c_str());
     return;
   }
-  if (!engine::AssetPaths::Exists(engine::AssetPaths::Scene(firstScene_))) {
+  if (!engine::AssetPaths::Exists(engine::AssetPaths::SceneFile(firstScene_))) {
     std::fprintf(stderr, "game: there is no scene '%s' (%s)\n", firstScene_.c_str(),
                  engine::AssetPaths::Scene(firstScene_).c_str());
     return;
+  }
+  // Starting a level by name counts as choosing it from the level selection, so finishing it
+  // raises the highest level passed as it does in play.
+  if (firstScene_.size() > 2 && firstScene_.compare(0, 2, "Lv") == 0) {
+    if (const auto number = game::Level::ParseNumber(std::string_view(firstScene_).substr(2))) {
+      game::GlobalValue::levelChosen = *number;
+    }
   }
   if (!options.inputFile.empty()) {
     std::vector<std::string> errors;

@@ -5,6 +5,7 @@
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/tiled_export.h"
 #include "app/window_run.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage(), stdout);
     return 0;
   }
+  if (!options->exportTiledTypes.empty()) return app::ExportTiledTypes(*options);
   return options->headless ? app::RunHeadless(*options) : app::RunWindow(*options);
 }

@@ -20,7 +20,8 @@ const char* Usage() {
          "            [--timings]\n"
          "       game --headless --scene NAME --frames N [--seed S] [--input FILE] [--state-out FILE]\n"
          "            [--audio-log FILE]\n"
-         "options for both: [--store FILE] [--controls FILE] [--assets DIR] [--touch-pad]\n";
+         "options for both: [--store FILE] [--controls FILE] [--assets DIR] [--touch-pad] [--watch]\n"
+         "       game --export-tiled-types FILE   (a Tiled project with the game's classes, see docs/tiled.md)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -62,6 +63,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.audioLog)) return std::nullopt;
     } else if (arg == "--store") {
       if (!value(o.storePath)) return std::nullopt;
+    } else if (arg == "--watch") {
+      o.watch = true;
+    } else if (arg == "--export-tiled-types") {
+      if (!value(o.exportTiledTypes)) return std::nullopt;
     } else if (arg == "--assets") {
       if (!value(o.assets)) return std::nullopt;
     } else if (arg == "--frames") {
@@ -83,6 +88,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (o.headless && o.frames < 0) {
     error = "--headless needs --frames N";
+    return std::nullopt;
+  }
+  if (o.headless && o.watch) {
+    error = "--watch needs a window (drop --headless)";
     return std::nullopt;
   }
   if (!o.headless && !o.audioLog.empty()) {

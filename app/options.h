@@ -24,6 +24,8 @@ struct Options {
   bool integerScale = false;
   bool timings = false;       // window runs: print where start-up went, at the first drawn frame
   bool help = false;
+  std::string exportTiledTypes;  // write the Tiled project file of the game's types and quit
+  bool watch = false;            // reload the running level when its file changes
 };
 
 // Parses argv; on a bad command line returns nothing and fills error.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -16,6 +17,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
+#include "engine/scene/level_watch.h"
 #include "engine/ui/ui_module.h"
 #include "game/ui/touch_controls.h"
 
@@ -130,6 +132,8 @@ int RunWindow(const Options& options) {
     if (!focused && manager.Active() != nullptr) SendFocusLost(*manager.Active());
   });
 
+  std::optional<engine::LevelWatch> levelWatch;
+  if (options.watch) levelWatch.emplace(manager);
   engine::DrawList list;
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -159,6 +163,7 @@ int RunWindow(const Options& options) {
       ++steps;
     }
     if (steps == kMaxStepsPerFrame) accumulator = 0.0;
+    if (levelWatch) levelWatch->Step();
 
     list.Clear();
     if (engine::Scene* scene = manager.Active()) {

@@ -1,11 +1,12 @@
-// One headless frame of level 1 with the player running through it, driven by the recorded
-// finishing replay (the first 300 frames, the start screen and the tip, are played before timing).
-// Prints
-//   frame Lv1: N us/frame, A allocations/frame
+// One headless frame of levels 1, 2 and 3, each with the player running through it, driven by the
+// recorded finishing replay (the first 300 frames, the start screen and the tip, are played before
+// timing). Prints, for each level,
+//   frame LvN: N us/frame, A allocations/frame
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,17 +25,26 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr long kWarmUpFrames = 300;
-// The replay reaches the flag at about frame 2480; the run starts again before it.
-constexpr long kLastFrame = 2400;
+
+// A level, its finishing replay, and the frame before the flag at which the run starts again.
+struct LevelRun {
+  const char* scene;
+  const char* replay;
+  long lastFrame;
+};
+// Level 1's replay reaches the flag at about frame 2480, level 2's at about 3390, level 3's at 1740.
+constexpr LevelRun kLv1{"Lv1", "lv1_finish", 2400};
+constexpr LevelRun kLv2{"Lv2", "lv2_finish", 3300};
+constexpr LevelRun kLv3{"Lv3", "lv3_finish", 1700};
 
 class Level final {
  public:
-  Level() {
+  explicit Level(const LevelRun& run) : run_(run) {
     engine::ProjectSettings settings;
     const std::string problem = engine::ProjectSettings::Load(settings);
     if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
     std::vector<std::string> errors;
-    replay_ = engine::ScriptedInput::Load(std::string(GAME_SOURCE_DIR) + "/tests/replays/lv1_finish", errors);
+    replay_ = engine::ScriptedInput::Load(std::string(GAME_SOURCE_DIR) + "/tests/replays/" + run_.replay, errors);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     engine::SetActiveStore(store_.get());
     manager_ = std::make_unique<engine::SceneManager>(settings, 7);
@@ -47,11 +57,11 @@ class Level final {
 
   void Restart() {
     store_->DeleteAll();
-    manager_->LoadNow("Lv1");
+    manager_->LoadNow(run_.scene);
     frame_ = 0;
     while (frame_ < kWarmUpFrames) Step();
   }
-  bool AtEnd() const { return frame_ >= kLastFrame; }
+  bool AtEnd() const { return frame_ >= run_.lastFrame; }
   void Step() {
     engine::Input& input = engine::Input::Current();
     input.BeginFrame();
@@ -60,17 +70,23 @@ class Level final {
   }
 
  private:
+  LevelRun run_;
   std::unique_ptr<engine::KeyValueStore> store_ = engine::KeyValueStore::OpenTemporary();
   engine::ScriptedInput replay_;
   std::unique_ptr<engine::SceneManager> manager_;
   long frame_ = 0;
 };
 
-long gFrames = 0;
-long gAllocations = 0;
+struct Counts {
+  long frames = 0;
+  long allocations = 0;
+};
+Counts gLv1;
+Counts gLv2;
+Counts gLv3;
 
-void BM_Lv1Frame(benchmark::State& state) {
-  Level level;
+void RunFrames(benchmark::State& state, const LevelRun& run, Counts& counts) {
+  Level level(run);
   for (auto _ : state) {
     if (level.AtEnd()) {
       state.PauseTiming();
@@ -79,20 +95,25 @@ void BM_Lv1Frame(benchmark::State& state) {
     }
     testing_support::StartCountingAllocations();
     level.Step();
-    gAllocations += testing_support::StopCountingAllocations();
-    ++gFrames;
+    counts.allocations += testing_support::StopCountingAllocations();
+    ++counts.frames;
     // The headless sound backend keeps a record of every play; empty it (it keeps its capacity).
     if (auto* audio = engine::RecordingAudio()) audio->Clear();
   }
 }
+void BM_Lv1Frame(benchmark::State& state) { RunFrames(state, kLv1, gLv1); }
+void BM_Lv2Frame(benchmark::State& state) { RunFrames(state, kLv2, gLv2); }
 BENCHMARK(BM_Lv1Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+void BM_Lv3Frame(benchmark::State& state) { RunFrames(state, kLv3, gLv3); }
+BENCHMARK(BM_Lv2Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Lv3Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 class Summary final : public benchmark::ConsoleReporter {
  public:
-  double microseconds = 0;
+  std::vector<double> microseconds;  // one per benchmark, in order
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) microseconds = r.GetAdjustedRealTime();
+    for (const Run& r : runs) microseconds.push_back(r.GetAdjustedRealTime());
   }
 };
 
@@ -103,10 +124,15 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
-  std::printf("frame Lv1: %.0f us/frame, %.2f allocations/frame\n", summary.microseconds,
-              gFrames > 0 ? static_cast<double>(gAllocations) / static_cast<double>(gFrames) : 0.0);
-  std::printf("(%ld allocations in %ld frames: single ones at moments such as a log line, none in ordinary frames)\n",
-              gAllocations, gFrames);
+  const Counts* counts[] = {&gLv1, &gLv2, &gLv3};
+  for (std::size_t i = 0; i < summary.microseconds.size() && i < std::size(counts); ++i) {
+    const Counts& c = *counts[i];
+    std::printf("frame Lv%zu: %.0f us/frame, %.2f allocations/frame\n", i + 1, summary.microseconds[i],
+                c.frames > 0 ? static_cast<double>(c.allocations) / static_cast<double>(c.frames) : 0.0);
+    std::printf("(%ld allocations in %ld frames: single ones at moments such as a pickup's floating text, a shot or "
+                "a log line, none in ordinary frames)\n",
+                c.allocations, c.frames);
+  }
   benchmark::Shutdown();
   return 0;
 }

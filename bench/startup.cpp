@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     }
     runs.push_back(run);
   }
-  std::remove(store.c_str());
-  rmdir(folder);
+  // The store and anything the game keeps beside it (its controls file).
+  std::filesystem::remove_all(folder);
   std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
   const Run& median = runs[runs.size() / 2];
   std::printf("(%s; fastest %.0f ms, slowest %.0f ms)\n", median.account.c_str(), runs.front().ms, runs.back().ms);

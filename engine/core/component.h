@@ -9,6 +9,7 @@
 namespace engine {
 
 class Collider;
+class Rigidbody2D;
 class GameObject;
 class Scene;
 class Transform;
@@ -73,6 +74,10 @@ class Component {
   // True for components that want per-frame and late steps (all behaviours); plain data
   // components such as colliders say false so the scene does not visit them.
   virtual bool WantsFrameSteps() const { return true; }
+  // Quick type tests for the physics layer, which looks at every component of each object it
+  // brings up to date after a move (a dynamic_cast there costs more than the rest of the update).
+  virtual Collider* AsCollider() { return nullptr; }
+  virtual Rigidbody2D* AsRigidbody2D() { return nullptr; }
 
  protected:
   const GameTime& Time() const;

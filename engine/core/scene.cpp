@@ -231,8 +231,20 @@ void Scene::FlushDestroyed() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
       }
     }
-    // Free the objects; their components leave physics and rendering in their destructors.
-    std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroying_; });
+    // Free the objects; their components leave physics and rendering in their destructors. The
+    // dying go to the back in their order (what std::stable_partition does, without the buffer it
+    // allocates each time) and are freed from there.
+    std::vector<std::unique_ptr<GameObject>>& tail = dyingOwned_;
+    tail.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      if (objects_[i]->destroying_) tail.push_back(std::move(objects_[i]));
+      else if (i != kept) objects_[kept++] = std::move(objects_[i]);
+      else ++kept;
+    }
+    objects_.resize(kept);
+    for (auto& o : tail) objects_.push_back(std::move(o));
+    tail.clear();
     while (!objects_.empty() && objects_.back()->destroying_) objects_.pop_back();
   }
 }

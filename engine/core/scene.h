@@ -134,6 +134,7 @@ class Scene final {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<GameObject*> dying_;  // scratch of FlushDestroyed, kept for its capacity
+  std::vector<std::unique_ptr<GameObject>> dyingOwned_;  // likewise
   bool anyDestroying_ = false;
   int batchDepth_ = 0;
   bool tearingDown_ = false;

@@ -62,6 +62,7 @@ class Collider : public Component {
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameSteps() const override { return false; }
+  Collider* AsCollider() final { return this; }
   void OnActivated() override;
   void OnDeactivated() override;
 

@@ -52,6 +52,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   b2BodyDef ground;
   groundBody_ = world_->CreateBody(&ground);
   hitScratch_.reserve(64);
+  near_.shapes.reserve(64);
   colliderScratch_.reserve(64);
   found_.reserve(256);
   live_.reserve(256);

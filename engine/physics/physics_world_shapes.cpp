@@ -259,9 +259,9 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncObjectTree(GameObject& object) {
   for (const auto& component : object.Components()) {
-    if (auto* c = dynamic_cast<Collider*>(component.get())) {
+    if (auto* c = component->AsCollider()) {
       if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) SyncCollider(*c);
-    } else if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+    } else if (auto* rb = component->AsRigidbody2D()) {
       if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
     }
   }

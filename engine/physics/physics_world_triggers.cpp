@@ -77,7 +77,10 @@ void PhysicsWorld::FindTriggerPairs() {
       };
       if (a.treeTrigger_) {
         ForEachLayer(trees_->Occupied() & layerCollides_[a.treeLayer_], [&](int layer) {
-          if (!aStatic && trees_->Count(layer, true) > 0) QueryTree(trees_->Tree(layer, true), box, consider);
+          if (!aStatic && trees_->Count(layer, true) > 0 &&
+              !trees_->Grid(layer).ForEachInBox(box, [&](const ColliderShape& sb, const b2AABB&) { consider(sb); })) {
+            QueryTree(trees_->Tree(layer, true), box, consider);
+          }
           if (trees_->Count(layer, false) > 0) QueryTree(trees_->Tree(layer, false), box, consider);
           return true;
         });

@@ -42,6 +42,7 @@ class Rigidbody2D final : public Component {
   void Fields(FieldVisitor& v) override;
   std::string Validate() override;
   bool WantsFrameSteps() const override { return false; }
+  Rigidbody2D* AsRigidbody2D() override { return this; }
   void OnActivated() override;
   void OnDeactivated() override;
 

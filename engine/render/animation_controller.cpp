@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/asset_paths.h"
+#include "engine/scene/json_fields.h"
+#include "engine/scene/json_file.h"
 
 namespace engine {
 
@@ -271,14 +273,12 @@ const AnimationController* AnimationController::Load(std::string_view name, std:
     CacheEntry entry;
     const std::string path = AssetPaths::Animation(name);
     if (!AssetPaths::IsValidAssetName(name)) {
-      entry.error = "'" + std::string(name) + "' is not a valid animation name";
-    } else if (std::ifstream in(path); !in) {
-      entry.error = path + ": cannot open";
+      entry.error = Quoted(name) + " is not a valid animation name";
     } else {
-      const json doc = json::parse(in, nullptr, false);
+      const ParsedFile file = ReadJsonFile(path);
       std::vector<std::string> errors;
-      if (doc.is_discarded()) errors.push_back(path + ": not valid JSON");
-      else entry.controller = FromJson(doc, path, errors);
+      if (!file.ok) errors.push_back(file.error);
+      else entry.controller = FromJson(file.document, path, errors);
       for (const std::string& e : errors) entry.error += (entry.error.empty() ? "" : "\n") + e;
       if (entry.controller) entry.controller->name_ = std::string(name);
     }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
+#include "engine/scene/json_file.h"
 
 namespace engine {
 
@@ -66,10 +68,13 @@ std::string SpriteAtlas::LoadFolder(const std::string& folder) {
 }
 
 std::string SpriteAtlas::LoadSheet(const std::string& jsonPath) {
-  std::ifstream in(jsonPath);
+  std::ifstream in(jsonPath, std::ios::binary);
   if (!in) return jsonPath + ": cannot open";
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return jsonPath + ": not a JSON object";
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const ParsedFile file = ParseJson(text, jsonPath);
+  if (!file.ok) return file.error;
+  const nlohmann::json& doc = file.document;
+  if (!doc.is_object()) return jsonPath + ": not a JSON object";
   auto image = doc.find("image");
   auto frames = doc.find("frames");
   if (image == doc.end() || !image->is_string()) return jsonPath + "/image: expected a file name";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/scene/json_fields.h"
 #include "engine/scene/tile_map.h"
 #include "engine/render/sprite_atlas.h"
 
@@ -28,7 +29,41 @@ bool Covers(const TileType* t) {
 
 bool Same(const TileType* t, char symbol) { return t != nullptr && t->symbol == symbol; }
 
+// Scene files check legend pictures by the drawing's own rules.
+const bool kTileSpriteCheck = [] {
+  SetTileSpriteCheck(&TileDrawing::CanShow);
+  return true;
+}();
+
 }  // namespace
+
+bool TileDrawing::CanShow(const std::string& name) {
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  std::string base = name;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (atlas.Find(base) != nullptr || atlas.FindAnimation(base) != nullptr || atlas.Find(base + "_fill") != nullptr ||
+        atlas.Find(base + "_mid") != nullptr) {
+      return true;
+    }
+    auto alias = std::find_if(std::begin(kAliases), std::end(kAliases), [&](const Alias& a) { return a.legend == base; });
+    if (alias == std::end(kAliases)) return false;
+    base = std::string(alias->sheet);
+  }
+  return false;
+}
+
+// The diagonal flip mirrors the picture across its top-left to bottom-right diagonal: a mirror
+// top to bottom and a quarter turn clockwise. The other two flips follow it.
+void TileDrawing::SetFlips(const TileType& t, Cell& cell) {
+  if (!t.flipD) {
+    cell.flipX = t.flipH;
+    cell.flipY = t.flipV;
+    return;
+  }
+  cell.flipX = t.flipH && t.flipV;
+  cell.flipY = !t.flipH && !t.flipV;
+  cell.rotation = t.flipV && !t.flipH ? 270.0f : 90.0f;
+}
 
 void TileDrawing::Build(const TileMap& map, MapCache& cache) {
   const SpriteAtlas& atlas = SpriteAtlas::Get();
@@ -42,6 +77,7 @@ void TileDrawing::Build(const TileMap& map, MapCache& cache) {
       const TileType* t = map.At(x, y);
       if (t == nullptr || t->sprite.empty()) continue;
       Cell& cell = cache.cells[static_cast<std::size_t>(y) * w + x];
+      SetFlips(*t, cell);
       std::string base = t->sprite;
       for (int pass = 0; pass < 2; ++pass) {
         if ((cell.frame = atlas.Find(base)) != nullptr) break;
@@ -92,7 +128,10 @@ void TileDrawing::Prune() {
 void TileDrawing::Draw(const TileMap& map, const ScreenView& view, double time, DrawList& list) {
   if (map.Width() == 0 || map.Height() == 0 || map.tileSize <= 0.0f) return;
   MapCache& cache = CacheFor(map);
-  const Vec2 origin = map.TileCorner(0, 0);
+  const Vec2 viewCenter = (view.rect.min + view.rect.max) * 0.5f;
+  const Vec2 shift{(1.0f - map.parallaxFactor.x) * (viewCenter.x - map.parallaxOrigin.x),
+                   (1.0f - map.parallaxFactor.y) * (viewCenter.y - map.parallaxOrigin.y)};
+  const Vec2 origin = map.TileCorner(0, 0) + shift;
   const float s = map.tileSize;
   // Tiles whose pictures spill over their cell (a wide bush) are caught by one cell of margin.
   const int x0 = std::max(0, static_cast<int>(std::floor((view.rect.min.x - origin.x) / s)) - 1);
@@ -119,6 +158,9 @@ void TileDrawing::Draw(const TileMap& map, const ScreenView& view, double time, 
       c.kind = DrawCommand::Kind::Sprite;
       c.frame = f;
       c.dest = view.CenteredRect(center, size.x, size.y);
+      c.flipX = cell.flipX;
+      c.flipY = cell.flipY;
+      c.rotation = cell.rotation;
     }
   }
 }

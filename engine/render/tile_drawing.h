@@ -9,6 +9,7 @@
 //   5. a short list of legend aliases ("brick" -> "block_brick", "water" -> "water_body" ...).
 // A tile whose name resolves to nothing is logged once and left empty.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -17,6 +18,7 @@
 namespace engine {
 
 class TileMap;
+struct TileType;
 struct SheetAnimation;
 struct SpriteFrame;
 
@@ -26,11 +28,16 @@ class TileDrawing final {
   void Draw(const TileMap& map, const ScreenView& view, double time, DrawList& list);
   // Forgets maps whose objects are gone.
   void Prune();
+  // Whether a tile naming this picture shows something (by the rules above).
+  static bool CanShow(const std::string& name);
 
  private:
   struct Cell {
     const SpriteFrame* frame = nullptr;
     const SheetAnimation* animation = nullptr;
+    bool flipX = false;
+    bool flipY = false;
+    float rotation = 0.0f;  // clockwise on screen
   };
   struct MapCache {
     const TileMap* map = nullptr;
@@ -40,6 +47,7 @@ class TileDrawing final {
   };
   MapCache& CacheFor(const TileMap& map);
   static void Build(const TileMap& map, MapCache& cache);
+  static void SetFlips(const TileType& t, Cell& cell);
 
   std::vector<MapCache> caches_;
 };

@@ -47,6 +47,16 @@ bool AssetPaths::IsValidAssetName(std::string_view name) {
   return !segmentEmpty;
 }
 
+std::string AssetPaths::SceneFile(std::string_view name) {
+  const std::string stem = Root() + "/scenes/" + std::string(name);
+  for (const char* extension : {".json", ".tmx", ".tmj"}) {
+    // Any file there counts, so one that links out of the folder is refused by name when loaded.
+    struct stat st{};
+    if (::stat((stem + extension).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return stem + extension;
+  }
+  return Scene(name);
+}
+
 bool AssetPaths::Exists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsInsideRoot(path);

@@ -19,6 +19,9 @@ class AssetPaths final {
   static bool IsValidAssetName(std::string_view name);
 
   static std::string Scene(std::string_view name) { return Root() + "/scenes/" + std::string(name) + ".json"; }
+  // The file a scene name finds: <name>.json, else a map drawn in Tiled (<name>.tmx, <name>.tmj);
+  // the .json path when none exists.
+  static std::string SceneFile(std::string_view name);
   static std::string Template(std::string_view name) { return Root() + "/templates/" + std::string(name) + ".json"; }
   static std::string Sound(std::string_view name) { return Root() + "/sounds/" + std::string(name) + ".wav"; }
   static std::string Animation(std::string_view name) { return Root() + "/animations/" + std::string(name) + ".json"; }

@@ -137,6 +137,17 @@ std::string QuotedJson(const json& value) {
 
 void SetSpriteCheck(std::function<bool(const std::string&)> check) { SpriteCheck() = std::move(check); }
 
+namespace {
+std::function<bool(const std::string&)>& TileSpriteCheck() {
+  static std::function<bool(const std::string&)> check;
+  return check;
+}
+}  // namespace
+
+void SetTileSpriteCheck(std::function<bool(const std::string&)> check) { TileSpriteCheck() = std::move(check); }
+
+bool TileSpriteExists(const std::string& name) { return !TileSpriteCheck() || TileSpriteCheck()(name); }
+
 bool AssetExists(FieldKind kind, const std::string& name) {
   if (!AssetPaths::IsValidAssetName(name)) return false;
   switch (kind) {

@@ -61,6 +61,10 @@ std::string QuotedJson(const nlohmann::json& value);
 // Checks that an asset name of a kind exists (sprites are checked by the renderer's atlas).
 using AssetCheck = std::function<bool(FieldKind kind, const std::string& name)>;
 void SetSpriteCheck(std::function<bool(const std::string&)> check);
+// Tile grids name pictures more freely than sprites do (animations, edge and run families: see
+// tile_drawing.h); the renderer installs the check that knows them.
+void SetTileSpriteCheck(std::function<bool(const std::string&)> check);
+bool TileSpriteExists(const std::string& name);
 bool AssetExists(FieldKind kind, const std::string& name);
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/scene/json_fields.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/tile_map.h"
+#include "engine/scene/tiled_scene.h"
 
 namespace engine {
 
@@ -360,7 +361,10 @@ std::string LoadResult::Message() const {
 
 void SceneLoader::Install(Scene& scene) { scene.SetTemplateFactory(&SceneLoader::InstantiateTemplate); }
 
-void SceneLoader::ClearCache() { TemplateCache().clear(); }
+void SceneLoader::ClearCache() {
+  TemplateCache().clear();
+  tiled::ClearCaches();
+}
 
 LoadResult SceneLoader::LoadScene(Scene& scene, std::string_view name) {
   LoadResult result;
@@ -368,7 +372,8 @@ LoadResult SceneLoader::LoadScene(Scene& scene, std::string_view name) {
     result.errors.push_back("'" + std::string(name) + "' is not a scene name (letters, digits and '_' only)");
     return result;
   }
-  const std::string path = AssetPaths::Scene(name);
+  const std::string path = AssetPaths::SceneFile(name);
+  if (tiled::IsMapFile(path)) return tiled::LoadTiledScene(scene, path);
   ParsedFile file = ReadJsonFile(path);
   if (!file.ok) {
     result.errors.push_back(file.error);

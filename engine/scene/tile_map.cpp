@@ -31,6 +31,8 @@ void TileMap::Fields(FieldVisitor& v) {
   v("tileSize", tileSize, FieldRange{0.01, 1000.0});
   v("rows", rows);
   v("legend", legend);
+  v("parallaxFactor", parallaxFactor);
+  v("parallaxOrigin", parallaxOrigin);
 }
 
 const std::vector<TileType>& TileMap::DefaultLegend() {
@@ -73,6 +75,11 @@ std::string TileMap::ParseLegendEntry(std::string_view entry, TileType& out) {
     else if (key == "layer") out.layer = value;
     else if (key == "sprite") out.sprite = value;
     else if (key == "template") out.templateName = value;
+    else if (key == "flip" && !value.empty() && value.find_first_not_of("hvd") == std::string::npos) {
+      out.flipH = value.find('h') != std::string::npos;
+      out.flipV = value.find('v') != std::string::npos;
+      out.flipD = value.find('d') != std::string::npos;
+    } else if (key == "flip") return "legend entry " + Quoted(entry) + " has flip " + Quoted(value) + " (expected letters h, v, d)";
     else return "legend entry " + Quoted(entry) + " has unknown option " + Quoted(key);
   }
   if (out.kind == TileKind::Template && out.templateName.empty()) {
@@ -119,8 +126,9 @@ std::string TileMap::Validate() {
     if (t.kind == TileKind::Template && !AssetExists(FieldKind::Template, t.templateName)) {
       return "legend symbol '" + std::string(1, t.symbol) + "': no template called " + Quoted(t.templateName);
     }
-    if (!t.sprite.empty() && !AssetExists(FieldKind::Sprite, t.sprite)) {
-      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame called " + Quoted(t.sprite);
+    if (!t.sprite.empty() && !TileSpriteExists(t.sprite)) {
+      return "legend symbol '" + std::string(1, t.symbol) + "': no sprite frame, animation or tile family called " +
+             Quoted(t.sprite);
     }
     if (Layers::NameToLayer(t.layer) < 0) {
       return "legend symbol '" + std::string(1, t.symbol) + "': no layer called " + Quoted(t.layer);

@@ -31,6 +31,11 @@ struct TileType {
   std::string layer = "Default";
   std::string sprite;        // frame name drawn for the tile ("" = nothing)
   std::string templateName;  // for TileKind::Template
+  // The picture mirrored left to right, top to bottom, and across its diagonal (applied first:
+  // the three flips a map editor stores with each tile).
+  bool flipH = false;
+  bool flipV = false;
+  bool flipD = false;
 };
 
 class TileMap final : public Component {
@@ -41,7 +46,12 @@ class TileMap final : public Component {
   float tileSize = 1.0f;
   // Rows of symbols, top row first.
   std::vector<std::string> rows;
-  // Extra or replaced symbols: "c kind [tag=T] [layer=L] [sprite=S] [template=path]".
+  // Drawn scrolling at this fraction of the camera's motion (1 = with the level, 0 = fixed to the
+  // view); the layer lines up with the level when the view's centre is at parallaxOrigin. Only the
+  // picture moves: colliders stay where the grid stands.
+  Vec2 parallaxFactor{1, 1};
+  Vec2 parallaxOrigin;
+  // Extra or replaced symbols: "c kind [tag=T] [layer=L] [sprite=S] [template=path] [flip=hvd]".
   std::vector<std::string> legend;
 
   void Fields(FieldVisitor& v) override;

@@ -447,6 +447,10 @@ bool KeyValueStore::Flush() {
   return false;
 }
 
+void KeyValueStore::SetLockWait(int milliseconds) {
+  if (db_ != nullptr) sqlite3_busy_timeout(db_.get(), milliseconds);
+}
+
 bool KeyValueStore::LimitPages(long pages) {
   if (db_ == nullptr) return false;
   const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);

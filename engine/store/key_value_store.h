@@ -57,6 +57,8 @@ class KeyValueStore final {
   }
   // Caps the file at this many pages, as a full disk would (tests); false when SQLite refused.
   bool LimitPages(long pages);
+  // How long a statement waits for another process's lock (5 s; tests shorten it).
+  void SetLockWait(int milliseconds);
 
   // The file this store was opened for (also when it fell back to memory).
   std::string Path() const { return path_; }

@@ -22,6 +22,11 @@ void Grenade::Fields(engine::FieldVisitor& v) {
   v("lifeTime", lifeTime);
 }
 
+std::string Grenade::Validate() {
+  // 0 would remove the grenade the moment it is thrown.
+  return lifeTime > 0.0f ? std::string() : "lifeTime: seconds above 0";
+}
+
 void Grenade::OnCreate() { rig = gameObject().GetComponent<engine::Rigidbody2D>(); }
 
 void Grenade::OnStart() { scene().Destroy(gameObject(), lifeTime); }

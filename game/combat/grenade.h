@@ -6,6 +6,7 @@
 // trigger collider for its contacts (a solid one beside it makes it bounce). One that never lands
 // removes itself after lifeTime seconds, without a burst.
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -32,6 +33,7 @@ class Grenade final : public engine::Component {
   float lifeTime = 10.0f;
 
   void Fields(engine::FieldVisitor& v) override;
+  std::string Validate() override;
   void OnCreate() override;
   void OnStart() override;
   void OnTriggerEnter(engine::Collider& other) override;

@@ -55,6 +55,12 @@ class Projectile : public engine::Component {
   // Moves the shot by a world offset. Whatever in LayerCollision lies along the way (not the owner,
   // not the shot itself) is met first, at the place where the shot reaches it, as a contact of both.
   void MoveSwept(engine::Vec3 offset);
+
+ private:
+  // The nearest collider in LayerCollision within length along the unit direction along, seen by
+  // rays through the centre and both sides of self (not this shot, its owner, or anything going
+  // away), with its distance; nullptr when the way is clear.
+  engine::Collider* FirstInTheWay(const engine::Collider& self, engine::Vec2 along, float length, float& distance);
 };
 
 }  // namespace game

@@ -55,6 +55,7 @@ bool GameManager::HandleMessage(std::string_view name) {
 
 void GameManager::OnCreate() {
   Instance = this;
+  GlobalValue::levelPlaying = GlobalValue::levelChosen;
   State = GameState::Menu;
   Player = scene().FindFirst<game::Player>();
   if (Player != nullptr) {
@@ -114,7 +115,18 @@ void GameManager::ShowFloatingText(std::string_view text, engine::Vec2 position,
   if (camera == nullptr) return;
   engine::GameObject* label = scene().Instantiate(FloatingText, engine::Vec3(position.x, position.y, 0.0f));
   if (label == nullptr) return;
-  const engine::Vec3 screen = camera->WorldToScreenPoint(engine::Vec3(position.x, position.y, 0.0f));
+  engine::Vec3 screen = camera->WorldToScreenPoint(engine::Vec3(position.x, position.y, 0.0f));
+  // Texts of one source in one frame (a coin's "+1" and "+25") stack upwards instead of covering
+  // each other.
+  const std::uint64_t frame = scene().time().frame;
+  if (frame == lastTextFrame_ && engine::PositionsEqual(engine::Vec3(position), engine::Vec3(lastTextPosition_))) {
+    ++stackedTexts_;
+  } else {
+    stackedTexts_ = 0;
+  }
+  lastTextFrame_ = frame;
+  lastTextPosition_ = position;
+  screen.y += kTextStackPixels * static_cast<float>(stackedTexts_);
   label->transform().SetParent(&menuManager_->gameObject(), false);
   label->transform().SetPosition(screen);
   // The label's root carries no widget itself, so the screens must hear that it moved under them.

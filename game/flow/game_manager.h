@@ -4,10 +4,12 @@
 // (finish with saving, unlocking and the star rating). One per level scene, reached via Instance.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -53,7 +55,7 @@ class GameManager final : public engine::Component {
   bool resetObjectsOnRespawn = true;
 
   // The player of the scene, found at creation.
-  game::Player* Player = nullptr;
+  engine::ComponentRef<game::Player> Player;
   // The last checkpoint touched; none until one is.
   engine::ObjectRef currentCheckpoint;
   // Facing to respawn with: +1 right, -1 left.
@@ -104,12 +106,17 @@ class GameManager final : public engine::Component {
   void Notify(void (IListener::*operation)());
   void ResetObjectsAtRespawn();
 
-  MenuManager* menuManager_ = nullptr;
-  SoundManager* soundManager_ = nullptr;
+  engine::ComponentRef<MenuManager> menuManager_;
+  engine::ComponentRef<SoundManager> soundManager_;
   engine::Vec3 startPosition_;
   bool respawnPending_ = false;
   std::vector<Listener> listeners_;
   std::vector<IPlayerRespawnListener*> respawnScratch_;
+  // Screen pixels between texts stacked over one source.
+  static constexpr float kTextStackPixels = 34.0f;
+  std::uint64_t lastTextFrame_ = ~std::uint64_t{0};
+  engine::Vec2 lastTextPosition_;
+  int stackedTexts_ = 0;
 };
 
 }  // namespace game

@@ -11,8 +11,11 @@ class GlobalValue final {
  public:
   GlobalValue() = delete;
 
-  // Number of the level being played; raised by the next-level action.
+  // Number of the level being played: the level asked for becomes it once that level's scene has
+  // loaded (its game manager takes it over), so a scene that fails to load changes nothing.
   static inline int levelPlaying = 1;
+  // Number of the level a menu asked for (the level buttons, the next-level action).
+  static inline int levelChosen = 1;
   // Sound-effects and music switches of this app run (not stored: every launch starts with both on).
   static inline bool isSound = true;
   static inline bool isMusic = true;

@@ -16,6 +16,7 @@ LevelManager* LevelManager::Instance = nullptr;
 
 void LevelManager::Fields(engine::FieldVisitor& v) {
   v("nextLevel", nextLevel);
+  v("title", title);
   v("point2Stars", point2Stars);
   v("point3Stars", point3Stars);
   v("timer", timer);
@@ -32,7 +33,7 @@ std::string LevelManager::Validate() {
   if (!engine::AssetPaths::IsValidSceneName(nextLevel)) {
     return "nextLevel: " + engine::Quoted(nextLevel) + " is not a scene name (letters, digits and '_' only)";
   }
-  if (!engine::AssetPaths::Exists(engine::AssetPaths::Scene(nextLevel))) {
+  if (!engine::AssetPaths::Exists(engine::AssetPaths::SceneFile(nextLevel))) {
     return "nextLevel: there is no scene " + engine::Quoted(nextLevel);
   }
   return "";

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/routine.h"
 
@@ -21,8 +22,11 @@ class LevelManager final : public engine::Component {
 
   // Scene name of the level the next-level action loads; empty = no next level.
   std::string nextLevel;
+  // The level's name for players ("Springs and Gems"), shown on its start screen in place of the
+  // scene name; empty shows the scene name.
+  std::string title;
   // The player, found when the level starts running.
-  game::Player* Player = nullptr;
+  engine::ComponentRef<game::Player> Player;
   // Fewest points for 2 and for 3 stars.
   int point2Stars = 300;
   int point3Stars = 500;

@@ -32,7 +32,9 @@ void MovingItem::Fields(engine::FieldVisitor& v) {
 
 void MovingItem::OnStart() {
   controller = gameObject().GetComponent<Controller2D>();
-  if (controller == nullptr) engine::LogError("MovingItem on '" + gameObject().Path() + "' has no Controller2D: it stays put");
+  if (controller == nullptr) {
+    engine::LogError("MovingItem on '" + gameObject().Path() + "' has no Controller2D: it stays put");
+  }
   _direction = {1.0f, 0.0f};
 }
 

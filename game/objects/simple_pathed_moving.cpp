@@ -31,7 +31,8 @@ std::string SimplePathedMoving::Validate() {
   if (easeAmount < 0.0f) return "easeAmount must not be negative";
   if (!PathIsRunnable()) {
     engine::LogWarning("SimplePathedMoving on '" + gameObject().Path() +
-                       "': localWaypoints needs two or more points with no two equal in a row; it stays at its first point");
+                       "': localWaypoints needs two or more points with no two equal in a row; "
+                       "it stays at its first point");
   }
   return "";
 }

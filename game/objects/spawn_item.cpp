@@ -23,7 +23,9 @@ void SpawnItem::Fields(engine::FieldVisitor& v) {
 
 void SpawnItem::OnStart() {
   controller = gameObject().GetComponent<Controller2D>();
-  if (controller == nullptr) engine::LogError("SpawnItem on '" + gameObject().Path() + "' has no Controller2D: it stays put");
+  if (controller == nullptr) {
+    engine::LogError("SpawnItem on '" + gameObject().Path() + "' has no Controller2D: it stays put");
+  }
   if (timeToLive != 0.0f) scene().Destroy(gameObject(), timeToLive);
   velocity.y = scene().random().RangeOrdered(minForce, maxForce);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ class ControllerInput final : public engine::Component {
 
   bool isMoveLeft = false;
   bool isMoveRight = false;
-  game::Player* Player = nullptr;
+  engine::ComponentRef<game::Player> Player;
   // The values on screen, so unchanged counters are not written again.
   int bulletShown = -1;
   int bombShown = -1;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class HealthBar final : public engine::Component {
   // The bar's foreground, pivoted at its left end.
   engine::ObjectRef forceGroundSprite;
   // The scene's player, found when the level starts.
-  Player* player = nullptr;
+  engine::ComponentRef<Player> player;
 
   void Fields(engine::FieldVisitor& v) override;
   void OnStart() override;

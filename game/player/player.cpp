@@ -18,6 +18,7 @@
 #include "game/combat/melee_attack.h"
 #include "game/combat/range_attack.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/motion/controller_2d.h"
 #include "game/ui/sound_manager.h"
 
@@ -170,7 +171,7 @@ bool Player::HandleMessage(std::string_view name) {
       {"UseJetpack", &Player::UseJetpack},   {"StopUseJetpack", &Player::StopUseJetpack},
       {"RunAndSlide", &Player::RunAndSlide}, {"RangeAttack", &Player::RangeAttack},
       {"MeleeAttack", &Player::MeleeAttack}, {"ThrowGrenade", &Player::ThrowGrenade},
-      {"Kill", &Player::Kill},
+      {"Kill", &Player::KillByMessage},
   };
   for (const Entry& e : kOperations) {
     if (e.name == name) {
@@ -315,18 +316,28 @@ engine::BoxCollider2D* Player::Box() const {
   return gameObject().GetComponent<engine::BoxCollider2D>();
 }
 
+engine::LayerMask Player::CollisionMask() const {
+  // Without a controller the player meets everything.
+  return controller != nullptr ? controller->collisionMask : ~engine::LayerMask{0};
+}
+
 bool Player::BoxTestPasses() const {
   const engine::BoxCollider2D* box = Box();
   if (box == nullptr) return true;
   const engine::Vec2 centre = transform().Position().XY();
-  return scene().Module<engine::PhysicsWorld>().OverlapBox(centre, box->size, 0.0f, controller->collisionMask) ==
-         nullptr;
+  return scene().Module<engine::PhysicsWorld>().OverlapBox(centre, box->size, 0.0f, CollisionMask()) == nullptr;
 }
 
 bool Player::ClimbOnTopAbove() const {
   const engine::RaycastHit2D hit = scene().Module<engine::PhysicsWorld>().Raycast(
-      transform().Position().XY(), {0.0f, 1.0f}, 2.0f, controller->collisionMask);
+      transform().Position().XY(), {0.0f, 1.0f}, 2.0f, CollisionMask());
   return hit && hit.collider->CompareTag("ClimbOnTop");
+}
+
+void Player::KillByMessage() {
+  // A death goes through the level, so that the game over and the lives count run too.
+  if (LevelManager::Instance != nullptr) LevelManager::Instance->KillPlayer();
+  else Kill();
 }
 
 bool Player::ClosestHitOnGround() const {

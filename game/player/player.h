@@ -275,6 +275,10 @@ class Player final : public engine::Component, public IListener, public ICanTake
   engine::BoxCollider2D* Box() const;
   // The box of the collider's own size, centred on the player, overlaps nothing solid.
   bool BoxTestPasses() const;
+  // The layers the player's controller moves against (every layer without one).
+  engine::LayerMask CollisionMask() const;
+  // The "Kill" message: dies through LevelManager::KillPlayer when the level has one.
+  void KillByMessage();
   // The first thing straight above within 2 units is tagged "ClimbOnTop".
   bool ClimbOnTopAbove() const;
   // The collider of the controller's closest hit is on the layer "Ground".

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/component_ref.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider_2d.h"
@@ -128,7 +129,8 @@ engine::Routine Player::RunningBreak() {
 engine::Routine Player::Slide() {
   isSliding = true;
   SoundManager::PlaySfx(SoundSlide);
-  engine::BoxCollider2D* box = Box();
+  // A handle, not a pointer: the collider may be gone when the wait is over.
+  const engine::ComponentRef<engine::BoxCollider2D> box = Box();
   if (box != nullptr) {
     slideSavedSize = box->size;
     slideSavedOffset = box->offset;
@@ -139,10 +141,10 @@ engine::Routine Player::Slide() {
   }
   co_await engine::WaitSeconds(slidingTime);
   isSliding = false;
-  if (box != nullptr) {
-    box->size = slideSavedSize;
-    box->offset = slideSavedOffset;
-    box->Refresh();
+  if (engine::BoxCollider2D* restored = box.Get()) {
+    restored->size = slideSavedSize;
+    restored->offset = slideSavedOffset;
+    restored->Refresh();
   }
 }
 

@@ -85,7 +85,7 @@ void Level::OnStart() {
 
 void Level::Play() {
   if (!open_) return;
-  GlobalValue::levelPlaying = number_;
+  GlobalValue::levelChosen = number_;
   if (MainMenuHomeScene::Instance != nullptr) MainMenuHomeScene::Instance->LoadScene(levelSceneName_);
 }
 

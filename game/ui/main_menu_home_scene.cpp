@@ -98,7 +98,7 @@ void MainMenuHomeScene::Play() {
   for (int n : levels) {
     if (n <= open) chosen = n;
   }
-  GlobalValue::levelPlaying = chosen;
+  GlobalValue::levelChosen = chosen;
   LoadScene(Level::SceneName(chosen));
 }
 

@@ -1,9 +1,13 @@
 #include "game/ui/menu_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/screen_rect.h"
+#include "engine/ui/ui_text.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/global_value.h"
 #include "game/flow/level_manager.h"
@@ -66,7 +70,24 @@ void MenuManager::OnCreate() {
   SetWidgetText(levelName.Get(), scene().name());
 }
 
+void MenuManager::ShowTitle(const std::string& title) {
+  engine::GameObject* label = levelName.Get();
+  if (label == nullptr) return;
+  SetWidgetText(label, title);
+  auto* text = label->GetComponent<engine::UiText>();
+  const auto* rect = label->GetComponent<engine::ScreenRect>();
+  if (text == nullptr || rect == nullptr || title.empty()) return;
+  // A long title gets a smaller type so it stays on the card: bold glyphs of the UI font are
+  // about 0.62 of the type size wide on average.
+  constexpr float kGlyphWidth = 0.62f;
+  const int fits = static_cast<int>(rect->size.x / (kGlyphWidth * static_cast<float>(title.size())));
+  text->fontSize = std::max(12, std::min(text->fontSize, fits));
+}
+
 void MenuManager::OnStart() {
+  // Every creation step has run by now, so the level manager's title is known.
+  const LevelManager* level = LevelManager::Instance;
+  if (level != nullptr && !level->title.empty()) ShowTitle(level->title);
   StartRoutine(StartGame(2.0f));
   ColourSwitches();
 }
@@ -146,7 +167,7 @@ void MenuManager::ColourSwitches() {
 void MenuManager::NextLevel() {
   scene().time().timeScale = 1.0f;
   SoundManager::Click();
-  GlobalValue::levelPlaying += 1;
+  GlobalValue::levelChosen = GlobalValue::levelPlaying + 1;
   Show(LoadingScreen, true);
   engine::SceneManager* scenes = engine::SceneManager::Get();
   if (scenes != nullptr && LevelManager::Instance != nullptr) scenes->LoadScene(LevelManager::Instance->nextLevel, true);

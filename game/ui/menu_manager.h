@@ -3,6 +3,7 @@
 // display, the on-screen controls, pause with the music and sound switches, game over, level
 // complete and the loading screen. Its start routine lets the level run. One per level scene.
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -60,6 +61,8 @@ class MenuManager final : public engine::Component {
   void ExitGame();
 
  private:
+  // Shows a level's title on the start screen, in a type small enough to fit its card.
+  void ShowTitle(const std::string& title);
   engine::Routine GamefinishCo(float time);
   engine::Routine GameOverCo(float time);
   void ColourSwitches();

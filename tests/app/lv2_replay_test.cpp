@@ -46,12 +46,14 @@ TEST(Lv2ReplayTest, TheFinishReplayUsesEveryDeviceAndReachesTheFlag) {
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2") << "past the jetpack gap";
-  EXPECT_EQ(manager["Point"], 1800);
+  EXPECT_EQ(manager["Point"], 1805);
+  EXPECT_EQ(manager["Bullet"], 6) << "three from the box";
   EXPECT_FALSE(Object(run.state, "JetpackFuel")["active"].get<bool>());
   EXPECT_FALSE(Object(run.state, "Heart")["active"].get<bool>());
   // The walking star was caught (it is destroyed when taken).
   for (const json& o : run.state["objects"]) EXPECT_NE(o["path"], "WalkingStar");
   EXPECT_EQ(run.store->GetInt("LevelStarsLv2", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelReached", 0), 2) << "a level started by name counts as level 2";
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
@@ -63,6 +65,29 @@ TEST(Lv2ReplayTest, TheThreeStarReplayTakesTheGemsOffTheRoute) {
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_GE(manager["Point"].get<int>(), 1900);
   EXPECT_EQ(run.store->GetInt("LevelStarsLv2", 0), 3);
+}
+
+TEST(Lv2ReplayTest, ALifeLostInThePitBringsBackEveryPickupButTheFuelCan) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "lv2_pit", 2990);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Playing");
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 9);
+  const json& player = Object(run.state, "Player");
+  EXPECT_NEAR(player["position"][0].get<double>(), 164.0, 1.5) << "back at checkpoint 2";
+  int coins = 0;
+  int activeCoins = 0;
+  for (const json& o : run.state["objects"]) {
+    if (!o["components"].contains("Coin")) continue;
+    ++coins;
+    if (o["active"].get<bool>()) ++activeCoins;
+  }
+  EXPECT_EQ(activeCoins, coins) << "every coin is back";
+  EXPECT_TRUE(Object(run.state, "Heart")["active"].get<bool>());
+  EXPECT_TRUE(Object(run.state, "BulletBox")["active"].get<bool>());
+  EXPECT_FALSE(Object(run.state, "JetpackFuel")["active"].get<bool>()) << "fuel cans never come back";
 }
 
 }  // namespace

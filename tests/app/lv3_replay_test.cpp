@@ -66,6 +66,17 @@ TEST(Lv3ReplayTest, TheFinishReplayBreaksItsWayToTheFlagWithEveryWeapon) {
   EXPECT_EQ(run.store->GetInt("Coins", 0), 220);
 }
 
+TEST(Lv3ReplayTest, TheExamPlaysTheSameOnTheOnScreenPad) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "lv3_exam_pad", 1800);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Success");
+  EXPECT_EQ(manager["Bomb"], 2) << "the pad's grenade button threw one";
+  EXPECT_FALSE(Exists(run.state, "Boom4"));
+  EXPECT_EQ(Object(run.state, "Player")["components"]["Player"]["Health"], 100);
+}
+
 TEST(Lv3ReplayTest, RunningIntoTheSpikePitCostsALifeAndRespawnsAtTheCheckpointWithTheBlocksBack) {
   testing_support::TempDir dir;
   const PlayedRun run = Play(dir, "lv3_spikes", 1800);

@@ -82,6 +82,16 @@ TEST(ProgramTest, AudioLogListsEverySoundWithItsFrameAndVolume) {
   EXPECT_GT(landings, 1) << ReadFile(log);
 }
 
+TEST(ProgramTest, ExportsTheTiledTypesAndPlaysAMapByItsSceneName) {
+  testing_support::TempDir dir;
+  const std::string project = dir.path() + "/game.tiled-project";
+  const auto exported = RunGame({"--export-tiled-types", project});
+  EXPECT_EQ(exported.exitCode, 0) << exported.output;
+  EXPECT_NE(ReadFile(project).find("\"propertyTypes\""), std::string::npos);
+  const auto played = RunGame({"--headless", "--scene", "Lv1Tiled", "--frames", "10"});
+  EXPECT_EQ(played.exitCode, 0) << played.output;
+}
+
 struct BadRun {
   const char* name;
   std::vector<std::string> args;
@@ -105,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"NoSuchScene", {"--headless", "--scene", "Nowhere", "--frames", "1"}, "no scene 'Nowhere'"},
                       BadRun{"SceneNameEscapes", {"--headless", "--scene", "../x", "--frames", "1"}, "is not a scene name"},
                       BadRun{"AudioLogOfAWindowRun", {"--audio-log", "a.txt"}, "--audio-log needs --headless"},
+                      BadRun{"WatchWithoutAWindow", {"--headless", "--scene", "Demo", "--frames", "1", "--watch"},
+                             "--watch needs a window"},
+                      BadRun{"TiledTypesUnwritable", {"--export-tiled-types", "/nonexistent/game.tiled-project"},
+                             "cannot write '/nonexistent/game.tiled-project'"},
                       BadRun{"ReplayIsAFolder", {"--headless", "--scene", "Demo", "--frames", "1", "--input", "/tmp"},
                              "/tmp: is a folder, not a replay file"},
                       BadRun{"MissingReplay", {"--headless", "--scene", "Demo", "--frames", "1", "--input", "/nonexistent/r"},

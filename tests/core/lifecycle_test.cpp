@@ -129,6 +129,33 @@ TEST_F(LifecycleTest, FindFirstFollowsCreationOrderAndSkipsInactive) {
   EXPECT_EQ(scene.FindFirst<Recorder>(true), &ra);
 }
 
+// Makes an effect when its object is destroyed, as a pickup or a shot might.
+class EffectOnDestroy final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "EffectOnDestroy";
+  std::vector<std::string>* made = nullptr;
+  void OnDestroyed() override {
+    GameObject* effect = scene().Instantiate(TemplateRef{{"Effect"}}, {});
+    const char* when = scene().IsTearingDown() ? "teardown:" : "play:";
+    made->push_back(std::string(when) + (effect != nullptr ? "made" : "none"));
+  }
+};
+
+TEST(SceneTeardownTest, DestructionInPlayMakesEffectsButTearingTheSceneDownMakesNone) {
+  std::vector<std::string> made;
+  {
+    Scene scene("Teardown");
+    scene.SetTemplateFactory(
+        [](Scene& s, const TemplateRef&, GameObject* parent) { return &s.CreateObject("Effect", parent); });
+    scene.CreateObject("A").AddComponent<EffectOnDestroy>().made = &made;
+    scene.CreateObject("B").AddComponent<EffectOnDestroy>().made = &made;
+    scene.Destroy(*scene.FindByName("A"));
+    scene.Step(1.0f / 60.0f);
+    EXPECT_FALSE(scene.IsTearingDown());
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"play:made", "teardown:none"}));
+}
+
 TEST(TransformTest, ChildFollowsParentAndKeepsWorldPlacementWhenReparented) {
   Scene scene("T");
   GameObject& parent = scene.CreateObject("P");

@@ -41,6 +41,9 @@ const std::map<std::string, std::string> kExpected = {
     {"project_layer_empty", "/layers/1: a layer needs a name"},
     {"long_name", "unknown component type 'xxxx"},
     {"next_level_missing", "/objects/0/components/0: nextLevel: there is no scene 'Lv99'"},
+    {"map_gid_of_no_tileset", "assets/scenes/Fuzz.tmx: layer 'Level', tile at 1,0: gid 99 belongs to no tileset"},
+    {"map_zstd_cut_short", "assets/scenes/Fuzz.tmj: layer 'Level': zstd data"},
+    {"map_of_a_template_holding_itself", "templates nest more than 16 deep"},
 };
 
 std::string Read(const fs::path& path) {

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kFrames = 3;
 constexpr std::string_view kTemplateLine = "\n--- template\n";
+constexpr std::string_view kTmxLine = "--- tmx\n";
+constexpr std::string_view kTmjLine = "--- tmj\n";
 constexpr std::string_view kProjectLine = "\n--- project\n";
 
 void WriteText(const fs::path& path, std::string_view text) {
@@ -39,7 +41,7 @@ const fs::path& ScratchAssets() {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     const fs::path from = GAME_ASSET_DIR;
     const fs::path to = pattern;
-    for (const char* folder : {"templates", "animations", "scenes", "sprites"}) {
+    for (const char* folder : {"templates", "animations", "scenes", "sprites", "tilesets"}) {
       fs::copy(from / folder, to / folder, fs::copy_options::recursive);
     }
     fs::create_directories(to / "sounds");
@@ -61,6 +63,11 @@ bool Finite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(
 FuzzOutcome RunLoaderInput(std::string_view input) {
   FuzzOutcome outcome;
   std::string_view scene = input, templ, project;
+  std::string mapExtension;
+  if (scene.substr(0, kTmxLine.size()) == kTmxLine || scene.substr(0, kTmjLine.size()) == kTmjLine) {
+    mapExtension = scene[6] == 'x' ? ".tmx" : ".tmj";
+    scene.remove_prefix(kTmxLine.size());
+  }
   if (const auto at = scene.find(kProjectLine); at != std::string_view::npos) {
     project = scene.substr(at + kProjectLine.size());
     scene = scene.substr(0, at);
@@ -83,13 +90,18 @@ FuzzOutcome RunLoaderInput(std::string_view input) {
   engine::LogCapture quiet;
   engine::ProjectSettings settings;
   outcome.problem = engine::ProjectSettings::Load(settings);
+  const fs::path map = root / "scenes" / ("Fuzz" + mapExtension);
+  if (!mapExtension.empty()) WriteText(map, scene);
   if (outcome.problem.empty()) {
-    const engine::ParsedFile parsed = engine::ParseJson(scene, "Fuzz.json");
+    const engine::ParsedFile parsed =
+        mapExtension.empty() ? engine::ParseJson(scene, "Fuzz.json") : engine::ParseJson("{}", "Fuzz.json");
     if (!parsed.ok) {
       outcome.problem = parsed.error;
     } else {
       engine::Scene built("Fuzz", 1);
-      const engine::LoadResult result = engine::SceneLoader::LoadSceneJson(built, parsed.document, "Fuzz.json");
+      const engine::LoadResult result = mapExtension.empty()
+                                            ? engine::SceneLoader::LoadSceneJson(built, parsed.document, "Fuzz.json")
+                                            : engine::SceneLoader::LoadScene(built, "Fuzz");
       if (!result.ok()) {
         outcome.problem = result.errors.front();
       } else {
@@ -103,6 +115,7 @@ FuzzOutcome RunLoaderInput(std::string_view input) {
       }
     }
   }
+  if (!mapExtension.empty()) fs::remove(map, ignored);
   // The next input starts from the shipped layers.
   if (!project.empty()) fs::copy_file(shippedProject, root / "project.json", fs::copy_options::overwrite_existing);
   engine::ProjectSettings shipped;

@@ -9,6 +9,8 @@
 //     {"layers": ["Default", "Ground"], "scenes": ["Lv1"]}
 //
 // The template is installed as assets/templates/T.json of a scratch copy of the game's data files.
+// An input whose first line is "--- tmx" or "--- tmj" holds a map drawn in Tiled instead of a
+// scene file; it is installed as assets/scenes/Fuzz.tmx (.tmj) and loaded by its scene name.
 // The fuzz target and the corpus replay test share this, so a reproducer means the same in both.
 
 #include <string>

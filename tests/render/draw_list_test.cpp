@@ -10,6 +10,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/screen_overlay.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/tile_map.h"
 
@@ -126,6 +127,71 @@ TEST_F(DrawListTest, TileMapsPickEdgeFramesAndDrawBehindSpritesOfTheSameOrder) {
   EXPECT_NEAR(list[1].dest.x, 640 - 2 * 72, 1e-3);
   EXPECT_NEAR(list[1].dest.y, 360 + 72, 1e-3);
   EXPECT_NEAR(list[1].dest.w, 72, 1e-3);
+}
+
+TEST_F(DrawListTest, FlippedTilesDrawMirroredAndTurned) {
+  // Flips as a map editor stores them: left-right, top-bottom, and the diagonal applied first.
+  const struct {
+    const char* flip;
+    bool flipX, flipY;
+    float rotation;
+  } cases[] = {
+      {"h", true, false, 0}, {"v", false, true, 0}, {"hv", true, true, 0}, {"d", false, true, 90},
+      {"hd", false, false, 90}, {"vd", false, false, 270}, {"hvd", true, false, 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flip);
+    GameObject& level = scene.CreateObject("Level");
+    auto& map = level.AddComponent<TileMap>();
+    map.legend = {std::string("x solid sprite=block_brick flip=") + c.flip};
+    map.rows = {"x"};
+    ASSERT_EQ(map.Parse(), "");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"rect", "block_brick"}));
+    EXPECT_EQ(list[1].flipX, c.flipX);
+    EXPECT_EQ(list[1].flipY, c.flipY);
+    EXPECT_FLOAT_EQ(list[1].rotation, c.rotation);
+    scene.Destroy(level);
+    scene.Step(0.0f);
+  }
+  TileMap bad;
+  bad.legend = {"x solid flip=q"};
+  EXPECT_NE(bad.Parse().find("expected letters h, v, d"), std::string::npos);
+}
+
+TEST_F(DrawListTest, AParallaxGridIsDrawnShiftedByItsShareOfTheView) {
+  GameObject& level = scene.CreateObject("Far");
+  auto& map = level.AddComponent<TileMap>();
+  map.rows = {"B"};
+  ASSERT_EQ(map.Parse(), "");
+  const float at = 640;  // tile (0, 0) spans world x 0..1: its left edge is the screen's middle
+  Names();
+  EXPECT_NEAR(list[1].dest.x, at, 1e-3);
+  // Half speed, lined up when the view is centred on x = 4: the view at 0 sees it 2 units left.
+  map.parallaxFactor = {0.5f, 1.0f};
+  map.parallaxOrigin = {4.0f, 0.0f};
+  Names();
+  EXPECT_NEAR(list[1].dest.x, at - 2 * 72, 1e-3);
+  EXPECT_NEAR(list[1].dest.y, 360 - 72, 1e-3);
+}
+
+TEST_F(DrawListTest, WorldTextIsLaidOutInItsBoxAtItsObject) {
+  GameObject& sign = scene.CreateObject("Sign");
+  sign.transform().SetPosition({1, 1, 0});
+  auto& text = sign.AddComponent<TextRenderer>();
+  text.text = "Jump!";
+  text.size = 0.5f;
+  text.box = {2, 1};
+  text.alignment = TextRenderer::Alignment::Right;
+  Names();
+  ASSERT_EQ(list.Size(), 2u);  // the background, then the text
+  const DrawCommand& c = list[1];
+  EXPECT_EQ(c.kind, DrawCommand::Kind::Text);
+  EXPECT_EQ(c.text, "Jump!");
+  EXPECT_EQ(c.fontSize, 36);  // half a unit at 72 px per unit
+  EXPECT_EQ(c.align, TextAlign::Right);
+  EXPECT_NEAR(c.dest.x, 640, 1e-3);  // the box spans world x 0..2, y 0.5..1.5
+  EXPECT_NEAR(c.dest.y, 360 - 1.5 * 72, 1e-3);
+  EXPECT_NEAR(c.dest.w, 144, 1e-3);
 }
 
 TEST_F(DrawListTest, OverlaysGoUnderOrOverTheWidgets) {

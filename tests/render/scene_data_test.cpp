@@ -62,5 +62,29 @@ TEST(RenderSceneDataTest, BadNamesAreLoadErrors) {
   EXPECT_NE(m.find("orthographicSize must be above 0"), std::string::npos) << m;
 }
 
+TEST(RenderSceneDataTest, LegendPicturesMayBeFramesAnimationsFamiliesOrAliases) {
+  const struct {
+    const char* sprite;
+    bool ok;
+  } cases[] = {
+      {"block_brick", true},   // a frame
+      {"water_surface", true}, // an animation
+      {"ground", true},        // an edge family: ground_fill, ground_top ...
+      {"through", true},       // a run family: through_left, through_mid ...
+      {"brick", true},         // an alias of block_brick
+      {"marble", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    nlohmann::json doc = {{"objects", {{{"name", "Level"},
+                                        {"components", {{{"type", "TileMap"},
+                                                         {"legend", {std::string("x solid sprite=") + c.sprite}},
+                                                         {"rows", {"x"}}}}}}}}};
+    Scene scene("Test");
+    const LoadResult result = SceneLoader::LoadSceneJson(scene, doc, "test.json");
+    EXPECT_EQ(result.ok(), c.ok) << result.Message();
+  }
+}
+
 }  // namespace
 }  // namespace engine

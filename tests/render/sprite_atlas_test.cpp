@@ -44,7 +44,7 @@ TEST(SpriteAtlasTest, BadSheetsAreReportedWithTheirPath) {
   SpriteAtlas atlas;
   const std::string problems = atlas.LoadFolder(dir.path());
   EXPECT_NE(problems.find("a.json/frames/x: expected integer x, y and positive w, h"), std::string::npos) << problems;
-  EXPECT_NE(problems.find("b.json: not a JSON object"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("b.json: line 1, column 2: not valid JSON"), std::string::npos) << problems;
   ASSERT_NE(atlas.Find("ok"), nullptr);
   EXPECT_FLOAT_EQ(atlas.Find("ok")->pixelsPerUnit, 16);
 }

@@ -269,6 +269,29 @@ TEST_F(KeyValueStoreTest, WritesOnAFullDiskStayPendingAndReachTheDiskOnceThereIs
   EXPECT_EQ(store->GetInt("before", 0), 1);
 }
 
+TEST_F(KeyValueStoreTest, AWriteThatFindsTheStoreLockedStaysPendingUntilTheLockIsFree) {
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+  store->SetLockWait(50);
+  // Another program holds the write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  EXPECT_FALSE(store->SetInt("coins", 5));
+  EXPECT_FALSE(store->SetInt("lives", 2)) << "still locked";
+  EXPECT_EQ(store->GetInt("coins", 0), 5);
+  EXPECT_TRUE(log.HasPart("cannot save progress right now (database is locked)"));
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->SetInt("stars", 3)) << "the next write takes the pending ones along";
+  EXPECT_EQ(store->PendingCount(), 0u);
+  store.reset();
+  store = KeyValueStore::Open(path_);
+  EXPECT_EQ(store->GetInt("coins", 0), 5);
+  EXPECT_EQ(store->GetInt("lives", 0), 2);
+  EXPECT_EQ(store->GetInt("stars", 0), 3);
+}
+
 TEST_F(KeyValueStoreTest, PendingWritesAreSavedWhenTheStoreCloses) {
   LogCapture log;
   {

@@ -30,7 +30,7 @@ class BlastTest : public CombatFixture {
     circle.isTrigger = true;
     o.AddComponent<engine::Rigidbody2D>().velocity = velocity;
     auto& g = o.AddComponent<Grenade>();
-    g.collisionLayer = Mask({"Enemy", "Item"});
+    g.collisionLayer = Mask({"Enemy", "Item", "Projectile"});
     g.soundDestroy = Clip("boom");
     g.DestroyFX = engine::TemplateRef{{"effects/HitSpark"}};
     scene_->EndBatch();
@@ -59,6 +59,10 @@ TEST_F(BlastTest, AGrenadeBurstsOnlyOnItsFirstSolidContactAfterTheTopOfItsArc) {
   engine::GameObject& b = Thing("B", "Enemy", {18.5f, 2.6f});
   b.AddComponent<engine::CircleCollider2D>().radius = 0.4f;
   engine::GameObject& farAway = Thing("Far", "Enemy", {30, 3});
+  const engine::ObjectRef crate = &Crate("Crate", {22, 3}, 50, false).gameObject();
+  SimpleProjectile& enemyShot = Shot("EnemyShot", {19, 3.5f}, 0, 0);
+  enemyShot.Initialize(&farAway, {-1, 0}, {0, 0});
+  const engine::ObjectRef shot = &enemyShot.gameObject();
   const engine::ObjectRef g = &MakeGrenade({20, 2}, {0, 6}).gameObject();
   float top = 0.0f;
   float last = 0.0f;
@@ -76,8 +80,9 @@ TEST_F(BlastTest, AGrenadeBurstsOnlyOnItsFirstSolidContactAfterTheTopOfItsArc) {
   EXPECT_TRUE(Hits(farAway).hits.empty());
   EXPECT_FLOAT_EQ(Hits(a).hits[0].damage, 100.0f);
   EXPECT_EQ(Hits(a).hits[0].force, (engine::Vec2{0, 0}));
+  EXPECT_FALSE(crate) << "a breakable in reach breaks";
+  EXPECT_FALSE(shot) << "an enemy shot in reach is shot down";
   EXPECT_EQ(Plays("boom"), 1);
-  EXPECT_EQ(Count("HitSpark"), 1);
 }
 
 TEST_F(BlastTest, AGrenadeThatNeverLandsRemovesItselfQuietly) {

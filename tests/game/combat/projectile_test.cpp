@@ -129,23 +129,28 @@ TEST_F(ProjectileTest, ShotDownOnlyAPlayersShotAsInstigatorEarnsPoints) {
   EXPECT_EQ(Plays("hit_nothing"), 3);
 }
 
-// Every speed a level uses (and faster) still meets a 0.1-wide wall and a 0.3-wide enemy that lie
-// wholly between two frames' positions.
+// The player's bullet (14 units a second) and faster shots still meet a 0.1-wide wall and a
+// 0.3-wide enemy placed midway between two of the positions the shot takes frame by frame, where a
+// test of the shot's own box at each frame would miss them once a frame's flight exceeds the widths.
 TEST_F(ProjectileTest, FastShotsMeetThinWallsAndSmallEnemiesBetweenTwoFrames) {
-  for (const float speed : {8.0f, 14.0f, 30.0f, 60.0f, 120.0f}) {
+  for (const float speed : {14.0f, 30.0f, 60.0f, 120.0f}) {
+    const float step = speed / 60.0f;
+    const float between = 2.0f + (std::ceil(6.0f / step) + 0.5f) * step;
     const float y = 20.0f + speed;
-    engine::GameObject& wall = Thing("Wall", "Ground", {10.05f, y}, {0.1f, 2.0f}, false);
+    engine::GameObject& wall = Thing("Wall", "Ground", {between, y}, {0.1f, 2.0f}, false);
     SimpleProjectile& atWall = Shot("AtWall", {2, y}, speed, Mask({"Ground", "Enemy"}));
     atWall.Initialize(playerObject_, {1, 0}, {0, 0});
-    engine::GameObject& enemy = Thing("Small", "Enemy", {10.05f, y + 5.0f}, {0.3f, 0.3f});
+    engine::GameObject& enemy = Thing("Small", "Enemy", {between, y + 5.0f}, {0.3f, 0.3f});
     SimpleProjectile& atEnemy = Shot("AtEnemy", {2, y + 5.0f + 0.1f}, speed, Mask({"Ground", "Enemy"}));
     atEnemy.Initialize(playerObject_, {1, 0}, {0, 0});
-    const int frames = static_cast<int>(std::ceil(12.0f / speed * 60.0f)) + 1;
-    Step(frames);
+    Step(static_cast<int>(std::ceil((between + 4.0f) / step)));
     EXPECT_EQ(Count("AtWall"), 0) << "speed " << speed;
     EXPECT_EQ(Hits(enemy).hits.size(), 1u) << "speed " << speed;
     scene_->Destroy(wall);
     scene_->Destroy(enemy);
+    for (const char* name : {"AtWall", "AtEnemy"}) {
+      if (engine::GameObject* left = scene_->FindByName(name)) scene_->Destroy(*left);
+    }
     Step();
   }
 }

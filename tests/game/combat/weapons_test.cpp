@@ -9,6 +9,7 @@
 #include "game/combat/melee_attack.h"
 #include "game/combat/range_attack.h"
 #include "tests/game/combat/combat_fixture.h"
+#include "tests/game/player/player_scene.h"
 
 namespace game::testing {
 namespace {
@@ -153,18 +154,63 @@ TEST_F(WeaponsTest, APushIsPassedAsStoredWhicheverWayThePlayerFaces) {
   EXPECT_FLOAT_EQ(Hits(enemy).hits[0].damage, 40.0f);
 }
 
-TEST(WeaponReferencesTest, MissingFireAndMeleePointsAreLoadErrorsWithTheirPlace) {
-  for (const char* type : {"RangeAttack", "MeleeAttack"}) {
+// Each component with only its required reference left out.
+TEST(WeaponReferencesTest, MissingRequiredReferencesAreLoadErrorsWithTheirPlace) {
+  struct Case {
+    const char* fields;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {R"({"type": "RangeAttack", "Projectile": "combat/PlayerBullet"})", "FirePoint"},
+      {R"({"type": "MeleeAttack"})", "MeleePoint"},
+      {R"({"type": "Block", "spriteRenderer": "Thing"})", "spawnPoint"},
+      {R"({"type": "Block", "spawnPoint": "Thing"})", "spriteRenderer"},
+      {R"({"type": "PathedProjectileSpawner", "Projectile": "combat/PathedShot"})", "Destination"},
+  };
+  for (const Case& c : cases) {
     engine::Scene scene("Broken");
-    nlohmann::json component = {{"type", type}};
-    if (std::string(type) == "RangeAttack") component["Projectile"] = "combat/PlayerBullet";
-    const nlohmann::json doc = {{"objects", {{{"name", "Player"}, {"components", {component}}}}}};
+    const nlohmann::json thing = {{"name", "Thing"}, {"components", {{{"type", "SpriteRenderer"}}}}};
+    const nlohmann::json broken = {{"name", "Broken"}, {"components", {nlohmann::json::parse(c.fields)}}};
+    const nlohmann::json doc = {{"objects", {thing, broken}}};
     const auto result = engine::SceneLoader::LoadSceneJson(scene, doc, "Broken.json");
-    ASSERT_FALSE(result.ok()) << type;
-    EXPECT_NE(result.Message().find("Broken.json: /objects/0/components/0: "), std::string::npos) << result.Message();
-    EXPECT_NE(result.Message().find("Point"), std::string::npos) << result.Message();
+    ASSERT_FALSE(result.ok()) << c.fields;
+    EXPECT_NE(result.Message().find(std::string("Broken.json: /objects/1/components/0: ") + c.missing),
+              std::string::npos)
+        << result.Message();
   }
 }
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::player_test {
+namespace {
+
+// The player drawn with its animator strikes on the melee animation's "CheckEnemy" frame, which the
+// sprite child passes on to the player's object.
+TEST_F(PlayerScene, TheMeleeStrikeLandsOnTheAnimationsHitFrame) {
+  MeleeAttack* blade = nullptr;
+  Build({"          ", "          ", "##########"}, {3, 1.75f}, [&](Player& p) {
+    p.allowMeleeAttack = true;
+    engine::GameObject& point = scene_->CreateObject("MeleePoint", object_);
+    point.transform().SetLocalPosition({0.6f, 0, 0});
+    blade = &object_->AddComponent<MeleeAttack>();
+    blade->MeleePoint = &point;
+    blade->CollisionMask = engine::Layers::Mask({"Enemy"});
+    blade->damageToGive = 25;
+  });
+  ASSERT_TRUE(Settle());
+  engine::GameObject& enemy = scene_->CreateObject("Enemy");
+  enemy.SetLayer(engine::Layers::NameToLayer("Enemy"));
+  enemy.transform().SetPosition({3.7f, 1.75f, 0});
+  enemy.AddComponent<engine::BoxCollider2D>().size = {0.5f, 1.0f};
+  auto& hits = enemy.AddComponent<testing::RecordingReceiver>();
+  Tap(engine::Key::C);
+  EXPECT_TRUE(hits.hits.empty()) << "not before the hit frame";
+  StepSeconds(0.3f);
+  ASSERT_EQ(hits.hits.size(), 1u);
+  EXPECT_EQ(hits.hits[0].instigator, object_);
+}
+
+}  // namespace
+}  // namespace game::player_test

@@ -55,6 +55,8 @@ TEST_F(GameManagerTest, CounterTextsFloatAboveTheSourceOnTheScreens) {
       {[&] { gm_->AddBullet(10, &source); }, "Bullet+", GameManager::kWhite},
   };
   const engine::Vec3 screen = camera_->WorldToScreenPoint({3, 2, 0});
+  // Texts of one source in one frame stack upwards, one line each.
+  float lift = 0.0f;
   for (const Case& c : cases) {
     const std::size_t before = canvas_->transform().Children().size();
     c.add();
@@ -67,7 +69,8 @@ TEST_F(GameManagerTest, CounterTextsFloatAboveTheSourceOnTheScreens) {
     EXPECT_EQ(text->text, c.text);
     EXPECT_EQ(text->color, c.color) << c.text;
     EXPECT_FLOAT_EQ(label->transform().Position().x, screen.x);
-    EXPECT_FLOAT_EQ(label->transform().Position().y, screen.y);
+    EXPECT_FLOAT_EQ(label->transform().Position().y, screen.y + lift) << c.text;
+    lift += 34.0f;
   }
   // Drawn where the source shows, over the screens, with its shadow under it.
   Step();
@@ -79,7 +82,7 @@ TEST_F(GameManagerTest, CounterTextsFloatAboveTheSourceOnTheScreens) {
     if (c.kind != engine::DrawCommand::Kind::Text || c.text != "Bullet+") continue;
     ++drawn;
     EXPECT_NEAR(c.dest.x, screen.x, 3.0f);
-    EXPECT_NEAR(c.dest.y, engine::Screen::Height() - screen.y, 6.0f);
+    EXPECT_NEAR(c.dest.y, engine::Screen::Height() - (screen.y + 2 * 34.0f), 6.0f);
   }
   EXPECT_EQ(drawn, 2) << "the label and its shadow";
   EXPECT_EQ(gm_->Point, 25);
@@ -92,7 +95,7 @@ TEST_F(GameManagerTest, CounterTextsFloatAboveTheSourceOnTheScreens) {
   const engine::ObjectRef ref = label;
   StepSeconds(0.5f);
   ASSERT_TRUE(ref);
-  EXPECT_GT(label->transform().Position().y, screen.y + 0.5f * camera_->PixelsPerUnit());
+  EXPECT_GT(label->transform().Position().y, screen.y + 2 * 34.0f + 0.5f * camera_->PixelsPerUnit());
   EXPECT_LT(text->color.a, 1.0f);
   EXPECT_GT(text->color.a, 0.0f);
   StepSeconds(0.6f);
@@ -360,6 +363,16 @@ TEST_F(GameManagerTest, RespawnWithoutACheckpointTellsTheObjectsNoCheckpoint) {
   StepSeconds(1.5f);
   EXPECT_EQ(listener->lastCheckpoint, nullptr);
   EXPECT_EQ(listener->lastPlayer, player_);
+}
+
+TEST_F(GameManagerTest, AKillMessageToThePlayerGoesThroughTheLevelAndCostsALife) {
+  BuildLevel();
+  StartLevel();
+  const int lives = GlobalValue::SavedLives();
+  ASSERT_TRUE(playerObject_->SendMessage("Kill"));
+  EXPECT_FALSE(player_->isPlaying);
+  EXPECT_EQ(gm_->State, GameState::GameOver) << "the game manager ran the death";
+  EXPECT_EQ(GlobalValue::SavedLives(), lives - 1);
 }
 
 }  // namespace

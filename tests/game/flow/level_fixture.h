@@ -81,6 +81,7 @@ class LevelFixture : public ::testing::Test {
     ads_ = ads.get();
     engine::SetAdService(std::move(ads));
     GlobalValue::levelPlaying = 1;
+    GlobalValue::levelChosen = 1;
     GlobalValue::isSound = true;
     GlobalValue::isMusic = true;
     ResetInput();

@@ -21,7 +21,8 @@ constexpr float kDt = 1.0f / 60.0f;
 TEST(ObjectTemplatesTest, EveryPickupDeviceAndEffectLoads) {
   int checked = 0;
   for (const char* folder : {"items", "devices", "effects"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(GAME_ASSET_DIR) + "/templates/" + folder)) {
+    const std::string dir = std::string(GAME_ASSET_DIR) + "/templates/" + folder;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       const std::string name = std::string(folder) + "/" + entry.path().stem().string();
       const engine::LoadResult result = engine::SceneLoader::CheckTemplate(name);
       EXPECT_TRUE(result.ok()) << name << ": " << result.Message();

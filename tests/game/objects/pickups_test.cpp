@@ -152,6 +152,17 @@ TEST_F(PickupsTest, EffectsAppearWhereThePickupWasTurnedAsItsKindSays) {
   }
 }
 
+TEST_F(PickupsTest, ACoinsTwoTextsStandOneAboveTheOther) {
+  BuildLevel([&] { Pickup<Coin>("Coin", {2, 1, 0}); });
+  Step();
+  std::vector<float> heights;
+  for (engine::GameObject* child : canvas_->transform().Children()) {
+    if (child->GetComponent<FloatingText>() != nullptr) heights.push_back(child->transform().Position().y);
+  }
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_GT(heights[1], heights[0] + 20.0f) << "the points text is not drawn over the coin text";
+}
+
 TEST_F(PickupsTest, OnlyThePlayerCollectsThem) {
   Coin* coin = nullptr;
   BuildLevel([&] {

@@ -49,6 +49,7 @@ class MenuEnvironment : public ::testing::Test {
     ads_ = ads.get();
     engine::SetAdService(std::move(ads));
     GlobalValue::levelPlaying = 1;
+    GlobalValue::levelChosen = 1;
     GlobalValue::isMusic = true;
     GlobalValue::isSound = true;
     engine::Input::Current().ReleaseAll();
@@ -339,7 +340,7 @@ TEST_F(MainMenuSceneTest, TheSelectionHasAButtonForEveryLevelOfTheSceneListInPag
   EXPECT_FLOAT_EQ(Find("Canvas/Levels/Strip")->GetComponent<engine::ScreenRect>()->AnchoredPosition().x, -1280.0f);
 
   Press("Canvas/Levels/Strip/Page2/9");
-  EXPECT_EQ(GlobalValue::levelPlaying, 9);
+  EXPECT_EQ(GlobalValue::levelChosen, 9) << "played once its scene has loaded";
   EXPECT_TRUE(Find("Canvas/Loading")->activeSelf());
   EXPECT_TRUE(scenes_->LoadPending());
 }
@@ -348,7 +349,7 @@ TEST_F(MainMenuSceneTest, PlayStartsTheHighestOpenLevel) {
   GlobalValue::LevelPass(3);
   Load();
   Press("Canvas/Home/Play");
-  EXPECT_EQ(GlobalValue::levelPlaying, 4);
+  EXPECT_EQ(GlobalValue::levelChosen, 4) << "played once its scene has loaded";
   EXPECT_TRUE(Find("Canvas/Loading")->activeSelf());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/screen_rect.h"
 #include "tests/game/flow/level_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,6 +13,19 @@ namespace game::testing {
 namespace {
 
 using MenuManagerTest = LevelFixture;
+
+TEST_F(MenuManagerTest, TheStartScreenNamesTheLevelByItsTitleWhenItHasOne) {
+  BuildLevel([&] {
+    lm_->title = "Springs and Sparkles in the Sky";
+    levelName_->gameObject().AddComponent<engine::ScreenRect>().size = {480, 100};
+    levelName_->fontSize = 84;
+  });
+  EXPECT_EQ(levelName_->text, "Lv1") << "the scene name until the level starts";
+  Step();
+  EXPECT_EQ(levelName_->text, "Springs and Sparkles in the Sky");
+  EXPECT_LE(levelName_->fontSize * 0.62f * 31, 480.0f) << "a long title gets a smaller type";
+  EXPECT_GE(levelName_->fontSize, 20);
+}
 
 TEST_F(MenuManagerTest, OnlyTheStartScreenShowsUntilTheLevelOpens) {
   BuildLevel();
@@ -121,7 +135,7 @@ TEST_F(LeavingTest, EachLeavingActionLoadsItsScene) {
     bool background;
     bool loadingScreen;
     int clicks;
-    int levelPlaying;
+    int levelChosen;  // becomes the level played once that level's scene has loaded
   };
   const Case cases[] = {
       {"NextLevel", "Lv2", true, true, 1, 2},
@@ -131,6 +145,7 @@ TEST_F(LeavingTest, EachLeavingActionLoadsItsScene) {
   };
   for (const Case& c : cases) {
     GlobalValue::levelPlaying = 1;
+    GlobalValue::levelChosen = 1;
     audio_->Clear();
     BuildLevel([&] { lm_->nextLevel = "Lv2"; });
     StartLevel();
@@ -140,13 +155,29 @@ TEST_F(LeavingTest, EachLeavingActionLoadsItsScene) {
     EXPECT_EQ(scene_->time().timeScale, c.action == std::string("ExitGame") ? 0.0f : 1.0f) << c.action;
     EXPECT_EQ(loading_->activeSelf(), c.loadingScreen) << c.action;
     EXPECT_EQ(Plays("click"), c.clicks) << c.action;
-    EXPECT_EQ(GlobalValue::levelPlaying, c.levelPlaying) << c.action;
+    EXPECT_EQ(GlobalValue::levelChosen, c.levelChosen) << c.action;
+    EXPECT_EQ(GlobalValue::levelPlaying, 1) << c.action << ": not before the level has loaded";
     ASSERT_TRUE(scenes_->LoadPending()) << c.action;
     scenes_->Step(kDt);
     EXPECT_EQ(scenes_->LoadPending(), c.background) << c.action << ": a background load waits a frame";
     scenes_->Step(kDt);
     EXPECT_EQ(scenes_->ActiveName(), c.scene) << c.action;
   }
+}
+
+TEST_F(LeavingTest, ANextLevelThatCannotLoadLeavesTheLevelPlayedAsItWas) {
+  assets_.Write("scenes/Lv2.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+  engine::LogCapture quiet;
+  BuildLevel([&] { lm_->nextLevel = "Lv2"; });
+  StartLevel();
+  ASSERT_TRUE(mm_->HandleMessage("NextLevel"));
+  scenes_->Step(kDt);
+  scenes_->Step(kDt);
+  EXPECT_FALSE(scenes_->LastError().empty());
+  EXPECT_EQ(GlobalValue::levelPlaying, 1);
+  // Finishing the level still played passes level 1 only.
+  gm_->GameFinish();
+  EXPECT_EQ(GlobalValue::LevelPass(), 1);
 }
 
 TEST_F(MenuManagerTest, EndingTheScreensPutsTheTimeScaleBack) {
