@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/player.h"
 #include "game/ui/sound_manager.h"
+#include "game/ui/widgets.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ Tutorial* Tutorial::Instance = nullptr;
 
 void Tutorial::Fields(engine::FieldVisitor& v) {
   v("ImageTut", ImageTut, "UiImage");
+  v("TextLines", TextLines, "UiText");
   v("Panel", Panel);
   v("sound", sound);
 }
@@ -35,13 +37,16 @@ void Tutorial::OnDestroyed() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Tutorial::Open(const engine::SpriteRef& picture) {
+void Tutorial::Open(const engine::SpriteRef& picture, const std::vector<std::string>& lines) {
   if (GameManager::Instance != nullptr && GameManager::Instance->Player != nullptr) {
     GameManager::Instance->Player->velocity.x = 0.0f;
   }
   SoundManager::PlaySfx(sound);
   if (engine::GameObject* image = ImageTut.Get()) {
     if (auto* ui = image->GetComponent<engine::UiImage>()) ui->SetSprite(picture.name);
+  }
+  for (std::size_t i = 0; i < TextLines.size(); ++i) {
+    SetWidgetText(TextLines[i].Get(), i < lines.size() ? std::string_view(lines[i]) : std::string_view());
   }
   if (engine::GameObject* panel = Panel.Get()) panel->SetActive(true);
   scene().time().timeScale = 0.0f;

@@ -1,7 +1,9 @@
 #pragma once
 // The tutorial pop-up: shows a picture over the frozen game until the player closes it.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
@@ -17,6 +19,8 @@ class Tutorial final : public engine::Component {
 
   // The image (UiImage) that shows the tutorial picture.
   engine::ObjectRef ImageTut;
+  // Texts (UiText) under the picture, one line each; lines a tip does not fill are cleared.
+  std::vector<engine::ObjectRef> TextLines;
   // The pop-up panel.
   engine::ObjectRef Panel;
   engine::SoundRef sound;
@@ -27,8 +31,8 @@ class Tutorial final : public engine::Component {
   void OnStart() override;
   void OnDestroyed() override;
 
-  // Stops the player, shows the picture and freezes game time.
-  void Open(const engine::SpriteRef& picture);
+  // Stops the player, shows the picture and its lines, and freezes game time.
+  void Open(const engine::SpriteRef& picture, const std::vector<std::string>& lines = {});
   // Hides the pop-up and lets game time run again.
   void Close();
 };

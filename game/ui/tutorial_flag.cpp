@@ -10,11 +10,14 @@ namespace game {
 
 REGISTER_COMPONENT(TutorialFlag);
 
-void TutorialFlag::Fields(engine::FieldVisitor& v) { v("tutorialSprite", tutorialSprite); }
+void TutorialFlag::Fields(engine::FieldVisitor& v) {
+  v("tutorialSprite", tutorialSprite);
+  v("tutorialLines", tutorialLines);
+}
 
 void TutorialFlag::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().GetComponent<game::Player>() == nullptr) return;
-  if (Tutorial::Instance != nullptr) Tutorial::Instance->Open(tutorialSprite);
+  if (Tutorial::Instance != nullptr) Tutorial::Instance->Open(tutorialSprite, tutorialLines);
   // Each flag shows once per level load.
   if (auto* box = gameObject().GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A trigger area that opens the tutorial pop-up with its picture the first time the player enters.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
@@ -14,6 +16,9 @@ class TutorialFlag final : public engine::Component {
 
   // The picture this area shows.
   engine::SpriteRef tutorialSprite;
+  // The words under the picture, a line each: what to press on the keyboard, a controller and the
+  // on-screen pad ("Jump: Space or Up", "Controller: A", "Touch: the jump button").
+  std::vector<std::string> tutorialLines;
 
   void Fields(engine::FieldVisitor& v) override;
   bool WantsFrameSteps() const override { return false; }

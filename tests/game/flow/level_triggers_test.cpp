@@ -2,6 +2,7 @@
 
 #include "engine/render/animator.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/combat/i_can_take_damage.h"
 #include "game/flow/check_point.h"
 #include "game/flow/game_finish_flag.h"
@@ -159,17 +160,24 @@ TEST_F(LevelTriggersTest, ATutorialFlagOpensThePopUpOnceAndClosingResumesTime) {
   Tutorial* tutorial = nullptr;
   engine::GameObject* panel = nullptr;
   engine::UiImage* image = nullptr;
+  std::vector<engine::UiText*> lines;
   BuildLevel([&] {
     panel = &scene_->CreateObject("TutorialPanel", canvas_);
     image = &scene_->CreateObject("Picture", panel).AddComponent<engine::UiImage>();
     tutorial = &canvas_->AddComponent<Tutorial>();
     tutorial->Panel = panel;
     tutorial->ImageTut = &image->gameObject();
+    for (const char* name : {"Line1", "Line2"}) {
+      lines.push_back(&scene_->CreateObject(name, panel).AddComponent<engine::UiText>());
+      tutorial->TextLines.push_back(&lines.back()->gameObject());
+    }
+    lines.back()->text = "left from an earlier tip";
     tutorial->sound = Clip("tutorial");
     engine::GameObject& area = scene_->CreateObject("Hint");
     area.AddComponent<engine::BoxCollider2D>().isTrigger = true;
     flag = &area.AddComponent<TutorialFlag>();
     flag->tutorialSprite = engine::SpriteRef{{"icon_star"}};
+    flag->tutorialLines = {"Jump: Space"};
   });
   Step();
   EXPECT_EQ(Tutorial::Instance, tutorial);
@@ -182,6 +190,8 @@ TEST_F(LevelTriggersTest, ATutorialFlagOpensThePopUpOnceAndClosingResumesTime) {
   flag->OnTriggerEnter(PlayerCollider());
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_EQ(image->sprite.name, "icon_star");
+  EXPECT_EQ(lines[0]->text, "Jump: Space");
+  EXPECT_EQ(lines[1]->text, "") << "a line the tip does not fill is cleared";
   EXPECT_EQ(scene_->time().timeScale, 0.0f);
   EXPECT_EQ(player_->velocity.x, 0.0f);
   EXPECT_EQ(player_->velocity.y, 2.0f);
