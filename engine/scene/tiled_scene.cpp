@@ -474,19 +474,26 @@ class Converter {
     }
     json object = {{"name", po.name}};
     Components components;
-    // What the class names.
+    TileInfo tile;
+    bool hasTile = false;
+    if (o.shape == Object::Shape::Tile) {
+      hasTile = tiles_.Resolve(o.gid, o.templateTileset, place, "", tile);
+      if (!hasTile) return;
+    }
+    // What the class names; a tile object without one builds the template its tile places (a coin).
+    const std::string klass = o.klass.empty() && hasTile ? tile.templateName : o.klass;
     bool isTemplate = false;
     std::vector<std::string> classTypes;  // component types the object gets from its class
-    if (!o.klass.empty()) {
-      if (IsTemplate(o.klass)) {
+    if (!klass.empty()) {
+      if (IsTemplate(klass)) {
         isTemplate = true;
-        object["template"] = o.klass;
-        classTypes = TemplateComponentTypes(o.klass);
-      } else if (TypeRegistry::Instance().Has(o.klass)) {
-        components.Entry(o.klass);
-        classTypes.push_back(o.klass);
+        object["template"] = klass;
+        classTypes = TemplateComponentTypes(klass);
+      } else if (TypeRegistry::Instance().Has(klass)) {
+        components.Entry(klass);
+        classTypes.push_back(klass);
       } else {
-        Warn(place, "class '" + o.klass + "' is neither a template nor a component type; the object is left plain");
+        Warn(place, "class '" + klass + "' is neither a template nor a component type; the object is left plain");
       }
     }
     // Where it stands, in map pixels, and its turn (degrees, counter-clockwise in the world).
@@ -496,11 +503,7 @@ class Converter {
       y = o.y + lx * std::sin(a) + ly * std::cos(a);
     };
     double px = o.x, py = o.y;
-    TileInfo tile;
-    bool hasTile = false;
-    if (o.shape == Object::Shape::Tile) {
-      hasTile = tiles_.Resolve(o.gid, o.templateTileset, place, "", tile);
-      if (!hasTile) return;
+    if (hasTile) {
       // The picture lies around the object's point as the tileset aligns it (up and right of it
       // by default); the scene object stands at the frame's pivot.
       const double pivotX = tile.flipH ? 1 - tile.frame.pivotX : tile.frame.pivotX;
@@ -514,7 +517,7 @@ class Converter {
     const Property* zp = FindProperty(o.properties, "z");
     json position = {po.worldX, po.worldY};
     if (zp != nullptr && zp->value.is_number()) position.push_back(zp->value.get<double>());
-    else if (isTemplate && TemplateDepth(o.klass) != 0) position.push_back(TemplateDepth(o.klass));
+    else if (isTemplate && TemplateDepth(klass) != 0) position.push_back(TemplateDepth(klass));
     object["transform"] = {{"position", position}};
     if (o.rotation != 0) object["transform"]["rotation"] = -o.rotation;
 
@@ -581,8 +584,8 @@ class Converter {
       if (dot != std::string::npos) {
         type = p.name.substr(0, dot);
         field = p.name.substr(dot + 1);
-      } else if (!o.klass.empty() && !isTemplate && FindField(o.klass, p.name) != nullptr) {
-        type = o.klass;
+      } else if (!klass.empty() && !isTemplate && FindField(klass, p.name) != nullptr) {
+        type = klass;
         field = p.name;
       } else if (p.name == "tag" || p.name == "layer") {
         if (p.value.is_string()) object[p.name] = p.value;
@@ -629,14 +632,14 @@ class Converter {
         }
       }
       // A plain polygon is an area of its shape, as a plain rectangle is.
-      if (!fed && o.klass.empty() && o.shape == Object::Shape::Polygon && o.points.size() >= 3) {
+      if (!fed && klass.empty() && o.shape == Object::Shape::Polygon && o.points.size() >= 3) {
         json& c = components.Entry("PolygonCollider2D");
         c["points"] = Waypoints(po, po.worldX, po.worldY);
         c["isTrigger"] = true;
         if (!object.contains("layer")) object["layer"] = "Trigger";
         fed = true;
       }
-      if (!fed && !o.klass.empty()) Warn(place, "the " + std::string(o.shape == Object::Shape::Polyline ? "polyline" : "polygon") +
+      if (!fed && !klass.empty()) Warn(place, "the " + std::string(o.shape == Object::Shape::Polyline ? "polyline" : "polygon") +
                                                     "'s points feed no field of its class");
     }
     if (hasCamera_ == nullptr) {

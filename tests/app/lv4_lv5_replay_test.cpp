@@ -45,18 +45,18 @@ int PointsBesidesCoins(const json& manager) {
 
 TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 3500);
+  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 4300);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Manager(run.state)["State"], "Success");
-  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint2");
-  // Ten grunts and slimes fall to the player; the one on the shelf drops into the pit instead.
-  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 1000);
-  EXPECT_EQ(Manager(run.state)["Point"], 2300) << "and every coin of the route";
+  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint3");
+  // Fourteen grunts and slimes fall to the player; the one on the shelf drops into the pit instead.
+  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 1400);
+  EXPECT_EQ(Manager(run.state)["Point"], 3125) << "and every coin of the route";
   const json* shelf = Find(run.state, "GruntShelf");
   ASSERT_NE(shelf, nullptr);
   EXPECT_FALSE((*shelf)["active"].get<bool>()) << "the pit took it";
   EXPECT_EQ(Find(run.state, "GruntOnBlock"), nullptr) << "killed by the block struck under it";
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv4", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv4", 0), 3);
   EXPECT_EQ(run.store->GetInt("UnlockLv4", 0), 1);
 }
 
@@ -75,19 +75,19 @@ TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
 
 TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 4000);
+  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 4800);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint3");
-  // Three snails (150 each), the three homing birds and a slime (100 each), the bullet box (5);
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint4");
+  // Five snails (150 each), the three homing birds and two slimes (100 each), the bullet box (5);
   // walkers give nothing.
-  EXPECT_EQ(PointsBesidesCoins(manager), 855);
-  EXPECT_EQ(manager["Point"], 2405);
+  EXPECT_EQ(PointsBesidesCoins(manager), 1255);
+  EXPECT_EQ(manager["Point"], 3230);
   const json& spawner = (*Find(run.state, "Spawner"))["components"]["AutoSpawn"];
   EXPECT_EQ(spawner["counter"], 3) << "woken by its trigger, it released its three walkers";
   EXPECT_FALSE((*Find(run.state, "WakeSpawner"))["active"].get<bool>()) << "the trigger fired once";
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 3);
 }
 
 }  // namespace

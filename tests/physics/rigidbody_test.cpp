@@ -92,6 +92,26 @@ TEST_F(RigidbodyTest, ABodyLandsOnTileGroundAndTakesTeleports) {
   EXPECT_GT(At(rb).y, 9.9f);
 }
 
+TEST_F(RigidbodyTest, BodiesLandOnFollowersMadeBeforeAnyBodyAndFallThroughTriggerAreas) {
+  // Made while the world holds no dynamic body (so out of Box2D's broad phase until one comes),
+  // then turned dynamic later: the platform must still hold the crate, the trigger area must not.
+  Box("Platform", {0, 0}, {4, 0.5f}, "Platform");
+  Box("Zone", {5, 0}, {4, 0.5f}, "Trigger", true);
+  Rigidbody2D& crate = Body("Crate", {0, 3}, RigidbodyType2D::Kinematic);
+  Rigidbody2D& ghost = Body("Ghost", {5, 3}, RigidbodyType2D::Kinematic);
+  Frames(5);
+  crate.bodyType = RigidbodyType2D::Dynamic;
+  ghost.bodyType = RigidbodyType2D::Dynamic;
+  Frames(120);
+  EXPECT_NEAR(At(crate).y, 0.75f, 0.03f);
+  EXPECT_LT(At(ghost).y, -5.0f);
+  // A platform made after the first body joins at once.
+  Box("Ledge", {10, 0}, {4, 0.5f}, "Platform");
+  Rigidbody2D& late = Body("Late", {10, 3});
+  Frames(120);
+  EXPECT_NEAR(At(late).y, 0.75f, 0.03f);
+}
+
 TEST_F(RigidbodyTest, FrameLengthDecidesTheNumberOfSteps) {
   Body("Crate", {0, 0});
   Frames(1, 2 * kFrame);

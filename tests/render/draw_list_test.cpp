@@ -9,9 +9,10 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen_overlay.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text_renderer.h"
 #include "engine/render/sprite_sheet.h"
+#include "engine/render/text_renderer.h"
 #include "engine/scene/tile_map.h"
 
 namespace engine {
@@ -127,6 +128,46 @@ TEST_F(DrawListTest, TileMapsPickEdgeFramesAndDrawBehindSpritesOfTheSameOrder) {
   EXPECT_NEAR(list[1].dest.x, 640 - 2 * 72, 1e-3);
   EXPECT_NEAR(list[1].dest.y, 360 + 72, 1e-3);
   EXPECT_NEAR(list[1].dest.w, 72, 1e-3);
+}
+
+// Each world look names its frames "<look>_..." and a level picks them in its legend, one line per
+// symbol, as docs/levels.md lists them; every family the tile drawing resolves must be complete.
+TEST_F(DrawListTest, EveryWorldLookDrawsItsOwnTilesFromTheLegend) {
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  for (const std::string look : {"cave", "castle"}) {
+    SCOPED_TRACE(look);
+    const std::string p = look + "_";
+    for (const char* sides : {"fill", "top", "left", "right", "bottom", "top_left", "top_right", "top_bottom",
+                              "left_right", "left_bottom", "right_bottom", "top_left_right", "top_left_bottom",
+                              "top_right_bottom", "left_right_bottom", "top_left_right_bottom"}) {
+      EXPECT_NE(atlas.Find(p + "ground_" + sides), nullptr) << sides;
+    }
+    for (const char* frame : {"through_left", "through_mid", "through_right", "slope_up", "slope_down", "ladder",
+                              "ladder_top", "water_body", "brick", "stone"}) {
+      EXPECT_NE(atlas.Find(p + frame), nullptr) << frame;
+    }
+    ASSERT_NE(atlas.FindAnimation(p + "water_surface"), nullptr);
+    EXPECT_EQ(atlas.FindAnimation(p + "water_surface")->frames.size(), 4u);
+
+    GameObject& level = scene.CreateObject("Level " + look);
+    level.transform().SetPosition({-4, -3, 0});
+    auto& map = level.AddComponent<TileMap>();
+    map.legend = {"# solid layer=Ground sprite=" + p + "ground", "B solid layer=Ground sprite=" + p + "brick",
+                  "= through tag=Through layer=Platform sprite=" + p + "through",
+                  "/ slope_up layer=Ground sprite=" + p + "slope_up",
+                  "H ladder tag=Ladder layer=Trigger sprite=" + p + "ladder",
+                  "w water tag=Water layer=Water sprite=" + p + "water_surface"};
+    map.rows = {"H===", "/#Bw"};
+    ASSERT_EQ(map.Validate(), "");
+    std::vector<std::string> tiles;
+    for (const std::string& name : Names()) {
+      if (name.rfind(p, 0) == 0) tiles.push_back(name.substr(p.size()));
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"slope_up", "ground_top_bottom", "brick", "water_surface_0",
+                                               "ladder", "through_left", "through_mid", "through_right"}));
+    scene.Destroy(level);
+    scene.Step(0.0f);
+  }
 }
 
 TEST_F(DrawListTest, FlippedTilesDrawMirroredAndTurned) {

@@ -124,6 +124,21 @@ TEST_F(TiledTest, TileObjectsStandWhereTheirTilesetAlignsThem) {
   }
 }
 
+TEST_F(TiledTest, ATileObjectOfATemplateTileBuildsThatTemplate) {
+  const std::string tileset = R"(<tileset firstgid="1" name="t" tilewidth="32" tileheight="32" tilecount="4" columns="4">
+      <image source="../sprites/tiles.png" width="128" height="32"/>
+      <tile id="3"><properties><property name="template" value="items/Box"/></properties></tile></tileset>)";
+  const std::string body = R"(<objectgroup id="1" name="Things"><object id="1" name="Box" gid="4" x="0" y="64" width="32" height="32"/>
+      </objectgroup>)";
+  std::vector<std::string> errors;
+  const auto doc = Build(WriteMap("Boxes.tmx", Tmx(4, 2, body, tileset)), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const json box = ObjectNamed(doc, "Box");
+  EXPECT_EQ(box["template"], "items/Box");
+  EXPECT_EQ(box["transform"]["position"], json({0.5, 0.0, 2.0}));  // at the picture's pivot, the template's depth
+  EXPECT_TRUE(ComponentOf(box, "SpriteRenderer").is_null());       // the template shows itself
+}
+
 TEST_F(TiledTest, AMapWithoutACameraIsShownFromItsTopLeftCorner) {
   const struct {
     const char* body;

@@ -16,7 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
 SOUNDS = os.path.join(ROOT, "assets", "sounds")
 
-SHEETS = ["player", "tiles", "items", "enemies", "bosses", "ui", "background"]
+SHEETS = ["player", "tiles", "items", "enemies", "bosses", "ui", "background", "cave", "castle"]
 
 
 def build_sheets(only=None):

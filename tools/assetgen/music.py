@@ -10,7 +10,7 @@ CHORDS = {
     "C": ("C", "E", "G"), "Dm": ("D", "F", "A"), "Em": ("E", "G", "B"), "F": ("F", "A", "C"),
     "G": ("G", "B", "D"), "Am": ("A", "C", "E"), "Bb": ("Bb", "D", "F"), "E": ("E", "G#", "B"),
     "Ab": ("Ab", "C", "Eb"), "Fm": ("F", "Ab", "C"), "Cm": ("C", "Eb", "G"), "Gm": ("G", "Bb", "D"),
-    "Eb": ("Eb", "G", "Bb"), "D": ("D", "F#", "A"),
+    "Eb": ("Eb", "G", "Bb"), "D": ("D", "F#", "A"), "A": ("A", "C#", "E"),
 }
 
 
@@ -143,7 +143,52 @@ def boss():
     return t.buf
 
 
-SONGS = [("music_menu", menu), ("music_level", level), ("music_boss", boss)]
+def cave():
+    """The cave: slow and hollow, a minor arpeggio with an echo, long bass notes, drips."""
+    t = Track(96, 8)
+    chords = ["Am", "Am", "F", "F", "Dm", "Dm", "E", "E"]
+    t.arp(chords, 3, vol=0.07, duty=0.25, every=2)
+    t.arp(chords, 4, vol=0.03, duty=0.25, every=2)  # the echo an octave up, quieter
+    t.bass(chords, 2, pattern="r.......5.......", vol=0.4)
+    lead = dict(kind="triangle", vol=0.26, decay=0.6, vibrato=(4, 0.008))
+    line = ("E5:6 D5:2 C5:4 B4:4 A4:8 r:8 "
+            "F5:6 E5:2 C5:4 A4:4 C5:12 r:4 "
+            "D5:6 E5:2 F5:4 A5:4 G5:6 F5:2 E5:8 "
+            "B4:4 C5:4 D5:4 E5:4 G#5:12 r:4")
+    t.melody(line, **lead)
+    t.melody(line, start=3, kind="triangle", vol=0.08, decay=0.4)  # the cave answers
+    rnd = random.Random(8)
+    for b in range(8):  # water drops: short high blips off the beat
+        s = b * 16 + rnd.choice((5, 7, 11, 13))
+        t.put(s, tone(0.05, rnd.choice((1760, 1976, 2093)), 1400, kind="sine", vol=0.12, decay=0.02))
+    t.drums("k.......k..k....", 8, seed=9, vol=0.55)
+    t.drums("........h.......", 8, seed=10, vol=0.6)
+    return t.buf
+
+
+def castle():
+    """The castle: a brisk march in D minor, dotted lead, rolling snare."""
+    t = Track(124, 8)
+    chords = ["Dm", "Dm", "Bb", "C", "Dm", "Gm", "A", "A"]
+    t.arp(chords, 4, vol=0.07, duty=0.125)
+    t.bass(chords, 2, pattern="r...o...r...o.5.", vol=0.45)
+    lead = dict(duty=0.25, vol=0.21, decay=0.35, vibrato=(5, 0.004))
+    t.melody("D5:3 D5:1 F5:3 D5:1 A5:4 A5:4 "
+             "G5:3 F5:1 E5:3 F5:1 D5:8 "
+             "D5:3 F5:1 Bb5:4 A5:3 G5:1 F5:4 "
+             "E5:3 F5:1 G5:4 C5:8 "
+             "D5:3 D5:1 F5:3 A5:1 D6:4 C6:4 "
+             "Bb5:3 A5:1 G5:3 A5:1 Bb5:8 "
+             "A5:3 G5:1 F5:3 E5:1 C#5:4 E5:4 "
+             "A5:8 A4:8", **lead)
+    t.drums("k...s...k.k.s...", 8, seed=11, vol=0.8)
+    t.drums("..........s.ssss", 8, seed=12, vol=0.35)
+    t.drums("h.h.h.h.h.h.h.h.", 8, seed=13, vol=0.7)
+    return t.buf
+
+
+SONGS = [("music_menu", menu), ("music_level", level), ("music_boss", boss), ("music_cave", cave),
+         ("music_castle", castle)]
 
 
 def write_all(out_dir):

@@ -4,6 +4,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -169,6 +170,32 @@ TEST_F(LevelScreensTest, EscapeAndLosingFocusPauseOnlyWhileTheLevelIsPlayed) {
   EXPECT_FALSE(Shown(menu->GamePause));
   EXPECT_FALSE(Shown(Tutorial::Instance->Panel));
   EXPECT_EQ(scene_.time().timeScale, 1.0f);
+}
+
+// Each world has its music and parallax: a level names the music on its managers' instance and
+// places the world's background template.
+TEST(WorldLooksTest, ALevelPicksItsWorldsMusicAndBackground) {
+  engine::SetAudioBackend(nullptr);
+  engine::SetAdService(nullptr);
+  const std::pair<std::string, std::string> worlds[] = {{"Cave", "music_cave"}, {"Castle", "music_castle"}};
+  for (const auto& [look, music] : worlds) {
+    SCOPED_TRACE(look);
+    engine::LogCapture log;
+    engine::Scene scene("Lv1");
+    nlohmann::json level = {{"objects", nlohmann::json::array({
+        {{"name", "Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
+        {{"name", "GameManager"}, {"template", "flow/LevelManagers"},
+         {"components", {{{"type", "SoundManager"}, {"musicsGame", music}}}}},
+        {{"name", "Background"}, {"template", "camera/Background" + look}},
+    })}};
+    const engine::LoadResult result = engine::SceneLoader::LoadSceneJson(scene, level, "world look");
+    ASSERT_TRUE(result.ok()) << result.Message();
+    scene.Step(kDt);
+    ASSERT_NE(SoundManager::Instance, nullptr);
+    EXPECT_EQ(SoundManager::Instance->musicAudio->clip.name, music);
+    EXPECT_TRUE(SoundManager::Instance->musicAudio->isPlaying());
+    EXPECT_FALSE(log.HasPart("warning")) << log.Lines().front();
+  }
 }
 
 }  // namespace
