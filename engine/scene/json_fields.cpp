@@ -180,8 +180,8 @@ bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, Asset
   if (!value.is_string()) return false;
   const std::string name = value.get<std::string>();
   if (!AssetExists(field.kind, name)) {
-    errors_.push_back(where_ + "/" + std::string(field.name) + ": no " + KindText(field.kind) + " called " +
-                      Quoted(name));
+    errors_.push_back(where_ + "/" + std::string(field.name) + ": there is no " + Quoted(name) + "; expected " +
+                      KindText(field.kind));
     return true;  // reported already
   }
   out.name = name;

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DanglingReference", R"({"objects": [{"components": [{"type": "Sample", "target": "Nobody"}]}]})",
                 "/objects/0/components/0/target: no object at path 'Nobody'"},
         BadCase{"MissingTemplate", R"({"objects": [{"components": [{"type": "Sample", "spawn": "Ghost"}]}]})",
-                "/spawn: no a template name"},
+                "/spawn: there is no 'Ghost'; expected a template name"},
         BadCase{"EscapingTemplateName", R"({"objects": [{"template": "../scenes/X"}]})",
                 "'../scenes/X' is not a valid template name"},
         BadCase{"SelfIncludingTemplate", R"({"objects": [{"template": "Loop"}]})", "templates nest more than 16 deep"},
