@@ -6,41 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/store/key_value_store.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::PlayedRun;
+using testing_support::PlayReplay;
 
-struct PlayedRun {
-  json state;
-  std::unique_ptr<engine::KeyValueStore> store;
-};
-
-PlayedRun Play(const testing_support::TempDir& dir, const std::string& scene, const std::string& replay,
-               int frames) {
-  const std::string out = dir.path() + "/state.json";
-  const std::string store = dir.path() + "/progress.db";
-  const auto r = testing_support::RunGame({"--headless", "--scene", scene, "--frames", std::to_string(frames),
-                                           "--input", std::string(GAME_SOURCE_DIR) + "/tests/replays/" + replay,
-                                           "--state-out", out, "--store", store});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  PlayedRun run;
-  run.state = json::parse(testing_support::ReadFile(out), nullptr, false);
-  run.store = engine::KeyValueStore::Open(store);
-  return run;
-}
-
-const json& Object(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return o;
-  }
-  static const json none;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
+const json& Object(const json& state, const std::string& path) { return testing_support::StateObject(state, path); }
 
 struct Finish {
   const char* scene;
@@ -55,7 +29,7 @@ class FinishReplayTest : public ::testing::TestWithParam<Finish> {};
 TEST_P(FinishReplayTest, WinsTheLevelAndStoresItsStars) {
   const Finish& f = GetParam();
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, f.scene, f.replay, f.frames);
+  const PlayedRun run = PlayReplay(dir, f.scene, f.replay, f.frames);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Object(run.state, "GameManager")["components"]["GameManager"]["State"], "Success");
   EXPECT_TRUE(Object(run.state, "Canvas/GameFinish")["active"].get<bool>());
@@ -77,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FinishReplayTest,
 
 TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv7", "lv7_lost", 1900);
+  const PlayedRun run = PlayReplay(dir, "Lv7", "lv7_lost", 1900);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");
