@@ -71,8 +71,10 @@ bool SpriteRenderer::Place(Placement& out) const {
 bool SpriteRenderer::Bounds(WorldRect& out) const {
   Placement p;
   if (!Place(p)) return false;
-  const float c = std::fabs(std::cos(p.rotation * kDegToRad));
-  const float s = std::fabs(std::sin(p.rotation * kDegToRad));
+  // Most sprites are never turned: cos 0 and sin 0 are exactly 1 and 0.
+  const float r = p.rotation * kDegToRad;
+  const float c = r == 0.0f ? 1.0f : std::fabs(std::cos(r));
+  const float s = r == 0.0f ? 0.0f : std::fabs(std::sin(r));
   const Vec2 half{(c * p.w + s * p.h) * 0.5f, (s * p.w + c * p.h) * 0.5f};
   out = {p.center - half, p.center + half};
   return true;

@@ -5,40 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/store/key_value_store.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
 using nlohmann::json;
-
-struct PlayedRun {
-  json state;
-  std::unique_ptr<engine::KeyValueStore> store;
-};
-
-PlayedRun Play(const testing_support::TempDir& dir, const std::string& scene, const std::string& replay, int frames) {
-  const std::string out = dir.path() + "/state.json";
-  const std::string store = dir.path() + "/progress.db";
-  const auto r = testing_support::RunGame({"--headless", "--scene", scene, "--frames", std::to_string(frames), "--input",
-                                           std::string(GAME_SOURCE_DIR) + "/tests/replays/" + replay, "--state-out",
-                                           out, "--store", store});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  PlayedRun run;
-  run.state = json::parse(testing_support::ReadFile(out), nullptr, false);
-  run.store = engine::KeyValueStore::Open(store);
-  return run;
-}
-
-const json& Object(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return o;
-  }
-  static const json none;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
+using testing_support::PlayReplay;
+using testing_support::PlayedRun;
+using testing_support::StateObject;
 
 bool Exists(const json& state, const std::string& path) {
   for (const json& o : state["objects"]) {
@@ -49,35 +23,35 @@ bool Exists(const json& state, const std::string& path) {
 
 TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsAndThroughTheFiresUnhurt) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv10", "lv10_finish", 3900);
+  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_finish", 3900);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
-  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2") << "over the spring wall";
   // 37 coins, two boxes of bullets, both hanging monsters, the grunt and the shooting grunt.
   EXPECT_EQ(manager["Point"], 1610);
-  EXPECT_EQ(Object(run.state, "Player")["components"]["Player"]["Health"], 100)
+  EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "no flame, fireball, fire runner, spike, fish or shot touched";
-  EXPECT_TRUE(Object(run.state, "GemBlue")["active"].get<bool>()) << "the secret ledge is left for exploring";
+  EXPECT_TRUE(StateObject(run.state, "GemBlue")["active"].get<bool>()) << "the secret ledge is left for exploring";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv10", 0), 2) << "the route is two stars; three need the secrets";
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
 TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv11", "lv11_finish", 3600);
+  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_finish", 3600);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
-  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
   // 35 coins, two boxes of bullets, the snail, the hanging monster and the grunt.
   EXPECT_EQ(manager["Point"], 1335);
-  EXPECT_EQ(Object(run.state, "Player")["components"]["Player"]["Health"], 100)
+  EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "no ball, saw, fish, fire, spike or fireball touched";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
-  EXPECT_GT(Object(run.state, "Player")["position"][0].get<double>(), 160.0) << "at the flag, past the wall";
+  EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 160.0) << "at the flag, past the wall";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
 }

@@ -1,0 +1,93 @@
+// Levels 4 and 5 played through the headless program with their recorded replays.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/key_value_store.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct PlayedRun {
+  json state;
+  std::unique_ptr<engine::KeyValueStore> store;
+};
+
+PlayedRun Play(const testing_support::TempDir& dir, const std::string& scene, const std::string& replay, int frames) {
+  const std::string out = dir.path() + "/state.json";
+  const std::string store = dir.path() + "/progress.db";
+  const auto r = testing_support::RunGame({"--headless", "--scene", scene, "--frames", std::to_string(frames), "--input",
+                                           std::string(GAME_SOURCE_DIR) + "/tests/replays/" + replay, "--state-out",
+                                           out, "--store", store});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  PlayedRun run;
+  run.state = json::parse(testing_support::ReadFile(out), nullptr, false);
+  run.store = engine::KeyValueStore::Open(store);
+  return run;
+}
+
+// The object at path, or null when it is gone.
+const json* Find(const json& state, const std::string& path) {
+  for (const json& o : state["objects"]) {
+    if (o["path"] == path) return &o;
+  }
+  return nullptr;
+}
+const json& Manager(const json& state) { return (*Find(state, "GameManager"))["components"]["GameManager"]; }
+// The points that did not come from coins (25 each; a level starts with the 200 stored coins).
+int PointsBesidesCoins(const json& manager) {
+  return manager["Point"].get<int>() - 25 * (manager["Coin"].get<int>() - 200);
+}
+
+TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 4300);
+  ASSERT_FALSE(run.state.is_discarded());
+  EXPECT_EQ(Manager(run.state)["State"], "Success");
+  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint3");
+  // Fourteen grunts and slimes fall to the player; the one on the shelf drops into the pit instead.
+  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 1400);
+  EXPECT_EQ(Manager(run.state)["Point"], 3125) << "and every coin of the route";
+  const json* shelf = Find(run.state, "GruntShelf");
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_FALSE((*shelf)["active"].get<bool>()) << "the pit took it";
+  EXPECT_EQ(Find(run.state, "GruntOnBlock"), nullptr) << "killed by the block struck under it";
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv4", 0), 3);
+  EXPECT_EQ(run.store->GetInt("UnlockLv4", 0), 1);
+}
+
+TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "Lv4", "lv4_weapons", 1400);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Manager(run.state);
+  EXPECT_EQ(manager["State"], "Playing");
+  EXPECT_EQ(PointsBesidesCoins(manager), 300) << "100 for each of three grunts";
+  EXPECT_EQ(manager["Bullet"], 1) << "two of the three bullets shot";
+  EXPECT_EQ(manager["Bomb"], 2) << "one grenade thrown";
+  for (const char* grunt : {"GruntPatrol", "GruntMelee", "GruntShooter"}) EXPECT_EQ(Find(run.state, grunt), nullptr) << grunt;
+  EXPECT_NE(Find(run.state, "GruntShelf"), nullptr) << "the rest of the level still waits";
+}
+
+TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
+  testing_support::TempDir dir;
+  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 4800);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Manager(run.state);
+  EXPECT_EQ(manager["State"], "Success");
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint4");
+  // Five snails (150 each), the three homing birds and two slimes (100 each), the bullet box (5);
+  // walkers give nothing.
+  EXPECT_EQ(PointsBesidesCoins(manager), 1255);
+  EXPECT_EQ(manager["Point"], 3230);
+  const json& spawner = (*Find(run.state, "Spawner"))["components"]["AutoSpawn"];
+  EXPECT_EQ(spawner["counter"], 3) << "woken by its trigger, it released its three walkers";
+  EXPECT_FALSE((*Find(run.state, "WakeSpawner"))["active"].get<bool>()) << "the trigger fired once";
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 3);
+}
+
+}  // namespace
