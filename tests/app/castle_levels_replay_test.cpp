@@ -56,4 +56,30 @@ TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
 }
 
+TEST(CastleLevelsReplayTest, Level10sMoatIsSwumAcrossForTheRedGemOnItsFloor) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_moat_dive", 3000);
+  ASSERT_FALSE(run.state.is_discarded());
+  EXPECT_FALSE(StateObject(run.state, "GemRed")["active"].get<bool>()) << "taken from the moat's floor";
+  const json& player = StateObject(run.state, "Player");
+  EXPECT_GT(player["position"][0].get<double>(), 128.0) << "out on the far bank";
+  EXPECT_NEAR(player["position"][1].get<double>(), 3.72, 0.05) << "standing on it, not swimming";
+  EXPECT_EQ(player["components"]["Player"]["Health"], 100) << "a fall into the moat costs nothing";
+  EXPECT_EQ(StateObject(run.state, "GameManager")["components"]["GameManager"]["State"], "Playing");
+}
+
+TEST(CastleLevelsReplayTest, Level11sExamIsPlayedOnTheOnScreenPad) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_exam_pad", 3600);
+  ASSERT_FALSE(run.state.is_discarded());
+  ASSERT_NE(run.store, nullptr);
+  const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Success");
+  EXPECT_EQ(manager["Point"], 1335) << "the pad's fire button took the monster and the grunt";
+  EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
+      << "the pad's jumps cleared the fire runner, the spikes, the launcher and the flames";
+  for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
+}
+
 }  // namespace
