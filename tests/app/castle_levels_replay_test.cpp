@@ -21,16 +21,16 @@ bool Exists(const json& state, const std::string& path) {
   return false;
 }
 
-TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsAndThroughTheFiresUnhurt) {
+TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsThroughTheFiresAndAlongTheRampartUnhurt) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_finish", 3900);
+  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_finish", 4800);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2") << "over the spring wall";
-  // 37 coins, two boxes of bullets, both hanging monsters, the grunt and the shooting grunt.
-  EXPECT_EQ(manager["Point"], 1610);
+  // 55 coins, three boxes of bullets, both hanging monsters, three grunts and the snail.
+  EXPECT_EQ(manager["Point"], 2240);
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "no flame, fireball, fire runner, spike, fish or shot touched";
   EXPECT_TRUE(StateObject(run.state, "GemBlue")["active"].get<bool>()) << "the secret ledge is left for exploring";
