@@ -45,19 +45,21 @@ int PointsBesidesCoins(const json& manager) {
 
 TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 4300);
+  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 6100);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Manager(run.state)["State"], "Success");
-  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint3");
-  // Fourteen grunts and slimes fall to the player; the one on the shelf drops into the pit instead.
-  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 1400);
-  EXPECT_EQ(Manager(run.state)["Point"], 3125) << "and every coin of the route";
+  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint4");
+  // Twenty grunts and slimes fall to the player; the one on the shelf drops into the pit instead,
+  // and the shooting grunt on the second platform over the spikes is jumped over.
+  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 2000);
+  EXPECT_EQ(Manager(run.state)["Point"], 4925) << "and every coin of the route, not the ledge's";
   const json* shelf = Find(run.state, "GruntShelf");
   ASSERT_NE(shelf, nullptr);
   EXPECT_FALSE((*shelf)["active"].get<bool>()) << "the pit took it";
   EXPECT_EQ(Find(run.state, "GruntOnBlock"), nullptr) << "killed by the block struck under it";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv4", 0), 3);
   EXPECT_EQ(run.store->GetInt("UnlockLv4", 0), 1);
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
 TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
