@@ -77,19 +77,24 @@ TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
 
 TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 4800);
+  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 6500);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint4");
-  // Five snails (150 each), the three homing birds and two slimes (100 each), the bullet box (5);
-  // walkers give nothing.
-  EXPECT_EQ(PointsBesidesCoins(manager), 1255);
-  EXPECT_EQ(manager["Point"], 3230);
-  const json& spawner = (*Find(run.state, "Spawner"))["components"]["AutoSpawn"];
-  EXPECT_EQ(spawner["counter"], 3) << "woken by its trigger, it released its three walkers";
-  EXPECT_FALSE((*Find(run.state, "WakeSpawner"))["active"].get<bool>()) << "the trigger fired once";
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint5");
+  // Eight snails (150 each), the six homing birds and four slimes (100 each), the two bullet boxes
+  // (5 each); walkers give nothing.
+  EXPECT_EQ(PointsBesidesCoins(manager), 2210);
+  EXPECT_EQ(manager["Point"], 5185);
+  for (const char* spawner : {"Spawner", "Spawner3"}) {
+    const json& spawn = (*Find(run.state, spawner))["components"]["AutoSpawn"];
+    EXPECT_EQ(spawn["counter"], 3) << spawner << ", woken by its trigger, released its three walkers";
+  }
+  for (const char* trigger : {"WakeSpawner", "WakeSpawner3"}) {
+    EXPECT_FALSE((*Find(run.state, trigger))["active"].get<bool>()) << trigger << " fired once";
+  }
   EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 3);
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
 }  // namespace
