@@ -73,6 +73,7 @@ TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
   EXPECT_EQ(manager["Bomb"], 2) << "one grenade thrown";
   for (const char* grunt : {"GruntPatrol", "GruntMelee", "GruntShooter"}) EXPECT_EQ(Find(run.state, grunt), nullptr) << grunt;
   EXPECT_NE(Find(run.state, "GruntShelf"), nullptr) << "the rest of the level still waits";
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost to the three grunts";
 }
 
 TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
