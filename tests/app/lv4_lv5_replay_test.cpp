@@ -45,19 +45,21 @@ int PointsBesidesCoins(const json& manager) {
 
 TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 4300);
+  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 6100);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Manager(run.state)["State"], "Success");
-  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint3");
-  // Fourteen grunts and slimes fall to the player; the one on the shelf drops into the pit instead.
-  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 1400);
-  EXPECT_EQ(Manager(run.state)["Point"], 3125) << "and every coin of the route";
+  EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint4");
+  // Twenty grunts and slimes fall to the player; the one on the shelf drops into the pit instead,
+  // and the shooting grunt on the second platform over the spikes is jumped over.
+  EXPECT_EQ(PointsBesidesCoins(Manager(run.state)), 2000);
+  EXPECT_EQ(Manager(run.state)["Point"], 4925) << "and every coin of the route, not the ledge's";
   const json* shelf = Find(run.state, "GruntShelf");
   ASSERT_NE(shelf, nullptr);
   EXPECT_FALSE((*shelf)["active"].get<bool>()) << "the pit took it";
   EXPECT_EQ(Find(run.state, "GruntOnBlock"), nullptr) << "killed by the block struck under it";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv4", 0), 3);
   EXPECT_EQ(run.store->GetInt("UnlockLv4", 0), 1);
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
 TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
@@ -71,23 +73,29 @@ TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
   EXPECT_EQ(manager["Bomb"], 2) << "one grenade thrown";
   for (const char* grunt : {"GruntPatrol", "GruntMelee", "GruntShooter"}) EXPECT_EQ(Find(run.state, grunt), nullptr) << grunt;
   EXPECT_NE(Find(run.state, "GruntShelf"), nullptr) << "the rest of the level still waits";
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost to the three grunts";
 }
 
 TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 4800);
+  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 6500);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint4");
-  // Five snails (150 each), the three homing birds and two slimes (100 each), the bullet box (5);
-  // walkers give nothing.
-  EXPECT_EQ(PointsBesidesCoins(manager), 1255);
-  EXPECT_EQ(manager["Point"], 3230);
-  const json& spawner = (*Find(run.state, "Spawner"))["components"]["AutoSpawn"];
-  EXPECT_EQ(spawner["counter"], 3) << "woken by its trigger, it released its three walkers";
-  EXPECT_FALSE((*Find(run.state, "WakeSpawner"))["active"].get<bool>()) << "the trigger fired once";
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint5");
+  // Eight snails (150 each), the six homing birds and four slimes (100 each), the two bullet boxes
+  // (5 each); walkers give nothing.
+  EXPECT_EQ(PointsBesidesCoins(manager), 2210);
+  EXPECT_EQ(manager["Point"], 5185);
+  for (const char* spawner : {"Spawner", "Spawner3"}) {
+    const json& spawn = (*Find(run.state, spawner))["components"]["AutoSpawn"];
+    EXPECT_EQ(spawn["counter"], 3) << spawner << ", woken by its trigger, released its three walkers";
+  }
+  for (const char* trigger : {"WakeSpawner", "WakeSpawner3"}) {
+    EXPECT_FALSE((*Find(run.state, trigger))["active"].get<bool>()) << trigger << " fired once";
+  }
   EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 3);
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
 }  // namespace
