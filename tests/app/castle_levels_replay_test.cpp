@@ -40,18 +40,18 @@ TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsThroughTheFiresAndAlo
 
 TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_finish", 3600);
+  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_finish", 4300);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
-  // 35 coins, two boxes of bullets, the snail, the hanging monster and the grunt.
-  EXPECT_EQ(manager["Point"], 1335);
+  // 48 coins, three boxes of bullets, both snails, the hanging monster and the grunt.
+  EXPECT_EQ(manager["Point"], 1715);
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "no ball, saw, fish, fire, spike or fireball touched";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
-  EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 160.0) << "at the flag, past the wall";
+  EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 200.0) << "at the flag, past the last wall walk";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
 }
@@ -70,12 +70,12 @@ TEST(CastleLevelsReplayTest, Level10sMoatIsSwumAcrossForTheRedGemOnItsFloor) {
 
 TEST(CastleLevelsReplayTest, Level11sExamIsPlayedOnTheOnScreenPad) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_exam_pad", 3600);
+  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_exam_pad", 4300);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["Point"], 1335) << "the pad's fire button took the monster and the grunt";
+  EXPECT_EQ(manager["Point"], 1715) << "the pad's fire button took the monster, the grunt and the snail";
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "the pad's jumps cleared the fire runner, the spikes, the launcher and the flames";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
