@@ -79,10 +79,16 @@ std::string SpriteAtlas::LoadSheet(const std::string& jsonPath) {
   auto frames = doc.find("frames");
   if (image == doc.end() || !image->is_string()) return jsonPath + "/image: expected a file name";
   if (frames == doc.end() || !frames->is_object()) return jsonPath + "/frames: expected an object of frames";
+  // The picture lies beside its sheet: a plain file name, so no sheet can reach outside assets/.
+  const std::string imageName = image->get<std::string>();
+  if (imageName.empty() || imageName == "." || imageName == ".." ||
+      imageName.find_first_of("/\\") != std::string::npos) {
+    return jsonPath + "/image: expected the name of a file beside the sheet, got " + Quoted(imageName);
+  }
 
   SpriteSheet sheet;
   sheet.name = std::filesystem::path(jsonPath).stem().string();
-  sheet.imagePath = (std::filesystem::path(jsonPath).parent_path() / image->get<std::string>()).string();
+  sheet.imagePath = (std::filesystem::path(jsonPath).parent_path() / imageName).string();
   if (doc.contains("pixelsPerUnit") && !ReadFloat(doc, "pixelsPerUnit", sheet.pixelsPerUnit)) {
     return jsonPath + "/pixelsPerUnit: expected a number";
   }

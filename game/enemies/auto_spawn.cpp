@@ -26,7 +26,6 @@ std::string AutoSpawn::Validate() {
   for (const engine::TemplateRef& t : SpawnObjects) {
     if (t.Empty()) return "SpawnObjects has an empty entry";
   }
-  if (!(TimeMin >= 0.0f) || !(TimeMax >= TimeMin)) return "TimeMin and TimeMax need 0 <= TimeMin <= TimeMax";
   return {};
 }
 

@@ -29,6 +29,8 @@ class Boss : public engine::Component, public ICanTakeDamage {
   void Fields(engine::FieldVisitor& v) override;
   void OnStart() override;
   bool HandleMessage(std::string_view name) override;
+  // "Play", the name a wake-up trigger sends.
+  bool HasOperation(std::string_view name) const override { return name == "Play"; }
 
   // Starts the fight; reached only by name, from a trigger's message.
   virtual void Play() = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/animator.h"
 #include "game/enemies/enemy_support.h"
@@ -14,7 +15,8 @@ namespace game {
 REGISTER_COMPONENT(BOSS_1);
 
 namespace {
-// Units above the boss's position that its side rays start at.
+// Units above the boss's feet (the bottom of its collider) that its side rays start at, so they
+// meet a player standing on the same floor whatever the boss's height.
 constexpr float kEyeHeight = 0.5f;
 // The push of a strike that lands, units per second.
 constexpr engine::Vec2 kStrikePush{0.0f, 3.0f};
@@ -65,7 +67,9 @@ void BOSS_1::OnFrame(float dt) {
   if (moving_) {
     engine::PhysicsWorld& physics = scene().Module<engine::PhysicsWorld>();
     const engine::Vec3 at = transform().Position();
-    const engine::Vec2 eye{at.x, at.y + kEyeHeight};
+    const auto* body = gameObject().GetComponent<engine::Collider>();
+    const float feet = body != nullptr ? body->bounds().min.y : at.y;
+    const engine::Vec2 eye{at.x, feet + kEyeHeight};
     hit_ = static_cast<bool>(physics.Raycast(eye, {-1, 0}, distanceDetectPlayer, playerLayer));
     const engine::Vec3 scale = transform().LocalScale();
     if (hit_) {

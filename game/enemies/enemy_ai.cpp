@@ -23,6 +23,8 @@ namespace {
 // Smoothing times of the walking speed on the ground and in the air, seconds.
 constexpr float kSmoothGrounded = 0.1f;
 constexpr float kSmoothAirborne = 0.2f;
+// Upward speed of the hop of a body that falls through the level.
+constexpr float kDeadHopSpeed = 5.0f;
 }  // namespace
 
 void EnemyAI::Fields(engine::FieldVisitor& v) {
@@ -50,6 +52,7 @@ void EnemyAI::Fields(engine::FieldVisitor& v) {
   v("projectile", projectile);
   v("fireRate", fireRate);
   v("detectDistance", detectDistance);
+  v("fallThroughWhenDead", fallThroughWhenDead);
   v("_fireIn", _fireIn, FieldUse::State);
   v("isPlaying", isPlaying, FieldUse::State);
   v("isSocking", isSocking, FieldUse::State);
@@ -184,6 +187,10 @@ void EnemyAI::Dead() {
     MakeEffect(scene(), spawnItemWhenDead, point->transform().Position(), point->transform().Rotation());
   }
   DisableAllColliders(gameObject());
+  if (fallThroughWhenDead) {
+    SetForce(0.0f, kDeadHopSpeed);
+    controller->HandlePhysic = false;
+  }
 }
 
 void EnemyAI::OnPlayerRespawnInThisCheckPoint(CheckPoint* /*checkpoint*/, Player& /*player*/) {
@@ -198,6 +205,7 @@ void EnemyAI::OnPlayerRespawnInThisCheckPoint(CheckPoint* /*checkpoint*/, Player
   isDead = false;
   gameObject().SetActive(true);
   EnableAllColliders(gameObject());
+  if (fallThroughWhenDead) controller->HandlePhysic = true;
   OnRespawn();
 }
 

@@ -64,6 +64,9 @@ class EnemyAI : public engine::Component, public ICanTakeDamage, public IPlayerR
   engine::TemplateRef projectile;
   // Fewest seconds between shots.
   float fireRate = 1.0f;
+  // A dead body hops and falls through the level instead of lying where it died (for enemies
+  // without a death animation of their own).
+  bool fallThroughWhenDead = false;
   // Length of the look-ahead ray, units.
   float detectDistance = 10.0f;
 

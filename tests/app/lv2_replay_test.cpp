@@ -4,40 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/store/key_value_store.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
 using nlohmann::json;
-
-struct PlayedRun {
-  json state;
-  std::unique_ptr<engine::KeyValueStore> store;
-};
+using testing_support::PlayedRun;
 
 PlayedRun Play(const testing_support::TempDir& dir, const std::string& replay, int frames) {
-  const std::string out = dir.path() + "/state.json";
-  const std::string store = dir.path() + "/progress.db";
-  const auto r = testing_support::RunGame({"--headless", "--scene", "Lv2", "--frames", std::to_string(frames), "--input",
-                                           std::string(GAME_SOURCE_DIR) + "/tests/replays/" + replay, "--state-out",
-                                           out, "--store", store});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  PlayedRun run;
-  run.state = json::parse(testing_support::ReadFile(out), nullptr, false);
-  run.store = engine::KeyValueStore::Open(store);
-  return run;
+  return testing_support::PlayReplay(dir, "Lv2", replay, frames);
 }
 
-const json& Object(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return o;
-  }
-  static const json none;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
+const json& Object(const json& state, const std::string& path) { return testing_support::StateObject(state, path); }
 
 TEST(Lv2ReplayTest, TheFinishReplayUsesEveryDeviceAndReachesTheFlag) {
   testing_support::TempDir dir;

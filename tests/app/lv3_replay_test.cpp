@@ -4,40 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/store/key_value_store.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
 using nlohmann::json;
-
-struct PlayedRun {
-  json state;
-  std::unique_ptr<engine::KeyValueStore> store;
-};
+using testing_support::PlayedRun;
 
 PlayedRun Play(const testing_support::TempDir& dir, const std::string& replay, int frames) {
-  const std::string out = dir.path() + "/state.json";
-  const std::string store = dir.path() + "/progress.db";
-  const auto r = testing_support::RunGame({"--headless", "--scene", "Lv3", "--frames", std::to_string(frames), "--input",
-                                           std::string(GAME_SOURCE_DIR) + "/tests/replays/" + replay, "--state-out",
-                                           out, "--store", store});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  PlayedRun run;
-  run.state = json::parse(testing_support::ReadFile(out), nullptr, false);
-  run.store = engine::KeyValueStore::Open(store);
-  return run;
+  return testing_support::PlayReplay(dir, "Lv3", replay, frames);
 }
 
-const json& Object(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return o;
-  }
-  static const json none;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
+const json& Object(const json& state, const std::string& path) { return testing_support::StateObject(state, path); }
 
 bool Exists(const json& state, const std::string& path) {
   for (const json& o : state["objects"]) {
@@ -48,50 +26,60 @@ bool Exists(const json& state, const std::string& path) {
 
 TEST(Lv3ReplayTest, TheFinishReplayBreaksItsWayToTheFlagWithEveryWeapon) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv3_finish", 1800);
+  const PlayedRun run = Play(dir, "lv3_finish", 4200);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["Bomb"], 2) << "one grenade thrown";
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
+  EXPECT_EQ(manager["Bomb"], 0) << "all three grenades thrown";
   EXPECT_EQ(Object(run.state, "Player")["components"]["Player"]["Health"], 100) << "no hazard touched";
-  for (const char* broken : {"Crate1", "Boom1", "Boom2", "Boom3", "Crate3", "Boom4", "Boom5"}) {
+  for (const char* broken : {"Crate1", "Boom1", "Boom2", "Boom3", "Crate3", "Boom4", "Boom5", "Crate4", "Crate5",
+                             "Pile1", "Pile8", "Boom6", "Boom9", "Boom10", "Boom13"}) {
     EXPECT_FALSE(Exists(run.state, broken)) << broken;
   }
-  EXPECT_EQ(Object(run.state, "BlockRocky")["components"]["Block"]["currentHitLeft"], 0);
+  for (const char* rocky : {"BlockRocky", "BlockSecret"}) {
+    EXPECT_EQ(Object(run.state, rocky)["components"]["Block"]["currentHitLeft"], 0) << rocky;
+  }
   EXPECT_FALSE(Object(run.state, "BlockEmpty")["active"].get<bool>());
-  // Every coin but the one that falls out of the last block behind the player (20 of 21, 25 points
-  // each) and four bullet boxes (5 each): 520 of 545, three stars.
-  EXPECT_EQ(manager["Point"], 520);
+  EXPECT_FALSE(Object(run.state, "BlockBullets2")["active"].get<bool>());
+  // Of the 1460 points the level holds (47 coins at 25, seven bullet boxes at 5, the blue gem at
+  // 250) it misses only the coin that drops out of the first row's last block behind the player:
+  // 1435, three stars (1240), which take the secret gem.
+  EXPECT_EQ(manager["Point"], 1435);
   EXPECT_EQ(run.store->GetInt("LevelStarsLv3", 0), 3);
-  EXPECT_EQ(run.store->GetInt("Coins", 0), 220);
+  EXPECT_EQ(run.store->GetInt("Coins", 0), 246);
 }
 
 TEST(Lv3ReplayTest, TheExamPlaysTheSameOnTheOnScreenPad) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv3_exam_pad", 1800);
+  const PlayedRun run = Play(dir, "lv3_exam_pad", 4200);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["Bomb"], 2) << "the pad's grenade button threw one";
-  EXPECT_FALSE(Exists(run.state, "Boom4"));
+  EXPECT_EQ(manager["Bomb"], 0) << "the pad's grenade button threw the last one";
+  EXPECT_EQ(manager["Bullet"], 11) << "the pad's fire button shot down the exam's fireballs";
+  for (const char* broken : {"Boom10", "Boom11", "Boom12", "Boom13"}) {
+    EXPECT_FALSE(Exists(run.state, broken)) << broken;
+  }
   EXPECT_EQ(Object(run.state, "Player")["components"]["Player"]["Health"], 100);
 }
 
 TEST(Lv3ReplayTest, RunningIntoTheSpikePitCostsALifeAndRespawnsAtTheCheckpointWithTheBlocksBack) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv3_spikes", 1800);
+  const PlayedRun run = Play(dir, "lv3_spikes", 4000);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");
-  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint");
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
   const json& player = Object(run.state, "Player");
   EXPECT_TRUE(player["components"]["Player"]["isPlaying"].get<bool>());
   EXPECT_EQ(player["components"]["Player"]["Health"], 100);
-  EXPECT_GT(player["position"][0].get<double>(), 92.5);
-  EXPECT_LT(player["position"][0].get<double>(), 97.0) << "back at the checkpoint, before the pit";
+  EXPECT_GT(player["position"][0].get<double>(), 178.5);
+  EXPECT_LT(player["position"][0].get<double>(), 184.5) << "back at the checkpoint, before the pit";
   EXPECT_EQ(run.store->GetInt("Lives", 10), 9);
-  EXPECT_TRUE(Object(run.state, "BlockBullets")["active"].get<bool>()) << "blocks are put back at a respawn";
-  EXPECT_EQ(Object(run.state, "BlockRocky")["components"]["Block"]["currentHitLeft"], 3);
+  EXPECT_TRUE(Object(run.state, "BlockBullets2")["active"].get<bool>()) << "blocks are put back at a respawn";
+  EXPECT_EQ(Object(run.state, "BlockSecret")["components"]["Block"]["currentHitLeft"], 3);
+  EXPECT_TRUE(Object(run.state, "GemSecret")["active"].get<bool>()) << "point items come back too";
 }
 
 }  // namespace

@@ -41,10 +41,14 @@ TEST(SpriteAtlasTest, BadSheetsAreReportedWithTheirPath) {
   dir.Write("a.json", R"({"image": "a.png", "frames": {"x": {"x": 0, "y": 0, "w": 0, "h": 4}}})");
   dir.Write("b.json", "not json");
   dir.Write("c.json", R"({"image": "c.png", "pixelsPerUnit": 16, "frames": {"ok": {"x": 1, "y": 2, "w": 3, "h": 4}}})");
+  dir.Write("d.json", R"({"image": "../../etc/d.png", "frames": {}})");
   SpriteAtlas atlas;
   const std::string problems = atlas.LoadFolder(dir.path());
   EXPECT_NE(problems.find("a.json/frames/x: expected integer x, y and positive w, h"), std::string::npos) << problems;
   EXPECT_NE(problems.find("b.json: line 1, column 2: not valid JSON"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("d.json/image: expected the name of a file beside the sheet, got '../../etc/d.png'"),
+            std::string::npos)
+      << problems;
   ASSERT_NE(atlas.Find("ok"), nullptr);
   EXPECT_FLOAT_EQ(atlas.Find("ok")->pixelsPerUnit, 16);
 }

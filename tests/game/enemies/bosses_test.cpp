@@ -79,6 +79,8 @@ TEST_P(BossHitsTest, TenHitsWinTheLevelOnceWhateverTheDamage) {
   Boss* boss = nullptr;
   BuildLevel([&] { boss = &MakeBoss(GetParam(), {30, 1, 0}); });
   StartLevel();
+  EXPECT_TRUE(boss->HasOperation("Play")) << "a wake-up trigger may name it";
+  EXPECT_FALSE(boss->HasOperation("Chase"));
   EXPECT_FLOAT_EQ(bar_->maxHealth, 100.0f);
   EXPECT_FLOAT_EQ(bar_->currentHealth, 100.0f);
   const int adsBefore = ads_->interstitialCount();
@@ -230,6 +232,22 @@ TEST_F(BossTest, TheWalkerChasesAPlayerLevelWithItAndStrikesInItsZone) {
   PlayerTo(boss->transform().Position() + engine::Vec3{-1, 0, 0});
   StepSeconds(0.2f);
   EXPECT_EQ(player_->Health(), full - 25);
+}
+
+// A boss taller than the player, both standing on one floor: the walker's rays start near its
+// feet, not at its centre, so they meet the player.
+TEST_F(BossTest, ATallWalkerSeesAPlayerStandingOnItsFloor) {
+  BOSS_1* boss = nullptr;
+  BuildLevel([&] {
+    playerObject_->SetLayer(engine::Layers::NameToLayer("Player"));
+    boss = static_cast<BOSS_1*>(&MakeBoss(Kind::Walker, {30, 2.5f, 0}));
+    boss->gameObject().GetComponent<engine::BoxCollider2D>()->size = {2.2f, 3};  // feet at y 1
+  });
+  StartLevel();
+  PlayerTo({24, 1.75f, 0});  // feet at y 1 too
+  ASSERT_TRUE(boss->gameObject().SendMessage("Play"));
+  Step(30);
+  EXPECT_LT(boss->transform().Position().x, 29.8f) << "it walks towards the player";
 }
 
 TEST_F(BossTest, TheThrowersCycleWaitsThroughADeathAndEndsWithTheLastLife) {

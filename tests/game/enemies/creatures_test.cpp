@@ -179,5 +179,24 @@ TEST_F(CreaturesTest, EveryKindDiesInsideTheKillingTakeDamage) {
   EXPECT_EQ(gm_->Point, 100 + 100 + 100 + 100 + 150);
 }
 
+// A player in god mode reaches every kind it touches (each is one trigger box on layer "Enemy"):
+// its touch is a certain kill by the amount, which counts as one hit where hits are counted.
+TEST_F(CreaturesTest, AGodModePlayerHitsEveryKindOnContact) {
+  Load(kFlat, {3, 1.8f},
+       {Place("Grunt", "enemies/Grunt", {10, 1.55f}), Place("Shooter", "enemies/Shooter", {14, 1.4f}),
+        Place("Walker", "enemies/Walker", {18, 1.4f}), Place("Bird", "enemies/Bird", {22, 1.8f}),
+        Place("Snail", "enemies/Snail", {26, 1.4f})});
+  player_->GodMode = true;
+  for (const char* name : {"Grunt", "Shooter", "Walker", "Bird", "Snail"}) {
+    MovePlayer({At(name).x, 1.8f});
+    Step();
+    const auto* g = Object(name).GetComponent<EnemyGrounded>();
+    const auto* e = Object(name).GetComponent<EnemyAI>();
+    if (g != nullptr) EXPECT_TRUE(g->isDead) << name;
+    else if (e->maxHitToKill == 1) EXPECT_TRUE(e->isDead) << name;
+    else EXPECT_EQ(e->currentHitLeft, e->maxHitToKill - 1) << name;
+  }
+}
+
 }  // namespace
 }  // namespace game::enemy_test

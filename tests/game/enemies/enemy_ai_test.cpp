@@ -84,7 +84,7 @@ TEST_F(EnemyAITest, AKillingHitAwardsAtOnceLeavesTheBodyFallingAndSwitchesItOffO
       "W                                      W",
       "########   #############################",
   };
-  Load(pit, {30, 1.8f}, {ShooterAt({9.5f, 1.4f}, {{"isUseProjectile", false}, {"moveSpeed", 0}, {"maxHitToKill", 1}})});
+  Load(pit, {30, 1.8f}, {ShooterAt({9.5f, 1.4f}, {{"isUseProjectile", false}, {"moveSpeed", 0}, {"maxHitToKill", 1}, {"fallThroughWhenDead", false}})});
   EnemyAI& e = Enemy();
   Step();
   const int points = gm_->Point;
