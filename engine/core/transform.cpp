@@ -123,8 +123,7 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
   Touch();
 }
 
-std::uint64_t Transform::Version() const {
-  if (Cached(kVersion)) return worldVersion_;
+std::uint64_t Transform::WorkOutVersion() const {
   const Transform* p = ParentTransform(*this);
   worldVersion_ = version_ + (p != nullptr ? p->Version() : 0);
   Keep(kVersion);

@@ -52,7 +52,7 @@ class Transform final {
   void SetParent(GameObject* parent, bool keepWorld = true);
 
   // Grows whenever this object or one of its parents moves, turns or scales.
-  std::uint64_t Version() const;
+  std::uint64_t Version() const { return Cached(kVersion) ? worldVersion_ : WorkOutVersion(); }
   // Grows whenever any transform changes; physics compares it to skip re-syncing when nothing moved.
   static std::uint64_t ChangeCount() { return changeCount_; }
 
@@ -69,6 +69,7 @@ class Transform final {
   // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
   enum CachedValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8 };
   bool Cached(CachedValue v) const { return (cached_ & v) != 0; }
+  std::uint64_t WorkOutVersion() const;
   void Keep(CachedValue v) const;
   // Drops the kept values of this object and of every descendant that keeps any.
   void Invalidate();

@@ -176,7 +176,19 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       auto note = [&](const ColliderShape& s, const b2AABB& b) {
         near_.shapes.push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, false, false});
       };
-      if (!fixed || !trees_->Grid(layer).ForEachInBox(box, note)) {
+      bool gathered = false;
+      if (fixed) {
+        gathered = trees_->Grid(layer).ForEachInBox(box, note);
+      } else {
+        const b2DynamicTree& tree = trees_->Tree(layer, false);
+        gathered = trees_->Moving(layer).ForEachNear(box, [&](int proxyId) {
+          const b2AABB& b = tree.GetFatAABB(proxyId);
+          if (!b2TestOverlap(b, box)) return;
+          near_.shapes.push_back({&QueryTrees::ShapeOf(tree, proxyId), b.lowerBound.x, b.lowerBound.y, b.upperBound.x,
+                                  b.upperBound.y, true, false});
+        });
+      }
+      if (!gathered) {
         Gather g{&near_.shapes, &trees_->Tree(layer, fixed), !fixed};
         g.tree->Query(&g, box);
       }

@@ -48,12 +48,16 @@ int TreeLayerOf(const Collider& c) {
 constexpr float kFriction = 0.4f;
 constexpr float kRestitution = 0.0f;
 constexpr float kDensity = 1.0f;
+constexpr std::size_t kPairKeysReserved = 4;
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.world_ != nullptr) return;
   c.world_ = this;
   ++c.registration_;
+  // Room for the trigger pairs a collider usually has (its ground, a pillar, an area), so that
+  // meeting them in play takes nothing from the heap.
+  c.pairKeys_.reserve(kPairKeysReserved);
   c.registeredIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
   auto* rb = c.IsStaticGeometry() ? nullptr : c.gameObject().GetComponent<Rigidbody2D>();

@@ -1,5 +1,6 @@
 #include "engine/physics/query_trees.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include <box2d/b2_shape.h>
@@ -56,11 +57,99 @@ void StaticGrid::Rebuild(const b2DynamicTree& tree) {
   items_.swap(filed);
 }
 
+void MovingGrid::Add(int proxyId, const b2AABB& box) {
+  const auto id = static_cast<std::size_t>(proxyId);
+  if (spans_.size() <= id) spans_.resize(id + 1);
+  ++shapes_;
+  const auto most = static_cast<std::size_t>(shapes_) * kMaxCells;
+  if (entries_.capacity() < most) entries_.reserve(2 * most);
+  if (large_.capacity() < static_cast<std::size_t>(shapes_)) large_.reserve(2 * static_cast<std::size_t>(shapes_));
+  // Lists stay short: at least four buckets a shape, the crowd filed again when it outgrows them.
+  if (heads_.size() < 4 * static_cast<std::size_t>(shapes_)) {
+    std::size_t buckets = 1024;
+    while (buckets < 16 * static_cast<std::size_t>(shapes_)) buckets *= 2;
+    std::vector<std::pair<int, int>> filed;  // entry index and proxy id, in filing order
+    for (std::size_t p = 0; p < spans_.size(); ++p) {
+      if (static_cast<int>(p) != proxyId && spans_[p].x1 >= spans_[p].x0 && spans_[p].largeIndex < 0) filed.push_back({0, static_cast<int>(p)});
+    }
+    std::vector<b2AABB> boxes;
+    for (auto& [e, p] : filed) {
+      const Span& sp = spans_[static_cast<std::size_t>(p)];
+      b2AABB b;
+      b.lowerBound = {static_cast<float>(sp.x0) * kCellSize, static_cast<float>(sp.y0) * kCellSize};
+      b.upperBound = {static_cast<float>(sp.x1) * kCellSize, static_cast<float>(sp.y1) * kCellSize};
+      boxes.push_back(b);
+    }
+    heads_.assign(buckets, -1);
+    entries_.clear();
+    freeEntry_ = -1;
+    for (std::size_t i = 0; i < filed.size(); ++i) File(filed[i].second, boxes[i]);
+  }
+  File(proxyId, box);
+}
+
+void MovingGrid::File(int proxyId, const b2AABB& box) {
+  Span& s = spans_[static_cast<std::size_t>(proxyId)];
+  s.x0 = Cell(box.lowerBound.x);
+  s.y0 = Cell(box.lowerBound.y);
+  s.x1 = Cell(box.upperBound.x);
+  s.y1 = Cell(box.upperBound.y);
+  s.largeIndex = -1;
+  if (!(s.x1 >= s.x0 && s.y1 >= s.y0) ||
+      static_cast<long>(s.x1 - s.x0 + 1) * static_cast<long>(s.y1 - s.y0 + 1) > kMaxCells) {
+    s.largeIndex = static_cast<int>(large_.size());
+    large_.push_back(proxyId);
+    return;
+  }
+  for (int y = s.y0; y <= s.y1; ++y) {
+    for (int x = s.x0; x <= s.x1; ++x) {
+      int e = freeEntry_;
+      if (e >= 0) {
+        freeEntry_ = entries_[static_cast<std::size_t>(e)].next;
+      } else {
+        e = static_cast<int>(entries_.size());
+        entries_.push_back({});
+      }
+      int& head = heads_[Bucket(x, y)];
+      entries_[static_cast<std::size_t>(e)] = {proxyId, head, x, y, s.x0, s.y0};
+      head = e;
+    }
+  }
+}
+
+void MovingGrid::Unfile(int proxyId) {
+  Span& s = spans_[static_cast<std::size_t>(proxyId)];
+  if (s.largeIndex >= 0) {
+    const int last = large_.back();
+    large_[static_cast<std::size_t>(s.largeIndex)] = last;
+    spans_[static_cast<std::size_t>(last)].largeIndex = s.largeIndex;
+    large_.pop_back();
+  } else {
+    for (int y = s.y0; y <= s.y1; ++y) {
+      for (int x = s.x0; x <= s.x1; ++x) {
+        // Two cells of a shape may share a list: unlink one of its entries each time.
+        int* link = &heads_[Bucket(x, y)];
+        while (*link >= 0 && (entries_[static_cast<std::size_t>(*link)].proxyId != proxyId ||
+                              entries_[static_cast<std::size_t>(*link)].x != x || entries_[static_cast<std::size_t>(*link)].y != y)) {
+          link = &entries_[static_cast<std::size_t>(*link)].next;
+        }
+        if (*link < 0) continue;
+        const int e = *link;
+        *link = entries_[static_cast<std::size_t>(e)].next;
+        entries_[static_cast<std::size_t>(e)].next = freeEntry_;
+        freeEntry_ = e;
+      }
+    }
+  }
+  s = Span{};
+}
+
 void QueryTrees::Insert(ColliderShape& shape, int layer, bool fixed, bool trigger, const b2AABB& aabb) {
   assert(layer >= 0 && layer < kLayers);
   Layer& l = layers_[layer];
   shape.proxyId = (fixed ? l.fixed : l.moving).CreateProxy(aabb, &shape);
   if (fixed) l.gridStale = true;
+  else l.movingGrid.Add(shape.proxyId, l.moving.GetFatAABB(shape.proxyId));
   ++(fixed ? l.fixedCount : l.movingCount);
   if (trigger) {
     shape.triggerProxyId = triggers_.CreateProxy(aabb, &shape);
@@ -73,6 +162,7 @@ void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
   Layer& l = layers_[layer];
   if (shape.proxyId >= 0) {
     if (fixed) l.gridStale = true;
+    else l.movingGrid.Remove(shape.proxyId);
     (fixed ? l.fixed : l.moving).DestroyProxy(shape.proxyId);
     --(fixed ? l.fixedCount : l.movingCount);
     shape.proxyId = -1;
@@ -88,7 +178,11 @@ void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
 void QueryTrees::Move(ColliderShape& shape, int layer, bool fixed, const b2AABB& aabb, b2Vec2 displacement) {
   Layer& l = layers_[layer];
   if (fixed) l.gridStale = true;
-  if (shape.proxyId >= 0) (fixed ? l.fixed : l.moving).MoveProxy(shape.proxyId, aabb, displacement);
+  if (shape.proxyId >= 0) {
+    b2DynamicTree& tree = fixed ? l.fixed : l.moving;
+    // The tree re-files a shape only when it leaves its (fattened) box.
+    if (tree.MoveProxy(shape.proxyId, aabb, displacement) && !fixed) l.movingGrid.Update(shape.proxyId, tree.GetFatAABB(shape.proxyId));
+  }
   if (shape.triggerProxyId >= 0) triggers_.MoveProxy(shape.triggerProxyId, aabb, displacement);
 }
 

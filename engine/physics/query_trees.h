@@ -49,6 +49,61 @@ class StaticGrid final {
   std::vector<Item> items_;
 };
 
+// The moving shapes of one layer (characters, platforms, trigger areas) filed by the boxes their
+// query tree keeps for them, in a hashed grid of square cells: a search of a small area looks at a
+// few short lists, however large the crowd, where the tree walks from its root every time. The
+// tree stays the authority: the grid changes only when the tree re-files a shape, and callers read
+// each shape's box from the tree. Room for every entry is taken when a shape is added, so moving
+// shapes never allocates.
+class MovingGrid final {
+ public:
+  static constexpr float kCellSize = 4.0f;
+  // Shapes whose box covers more cells than this are kept on a list of their own, seen by every
+  // search; searches over more cells than this go to the tree.
+  static constexpr int kMaxCells = 16;
+
+  void Add(int proxyId, const b2AABB& box);
+  void Remove(int proxyId) {
+    Unfile(proxyId);
+    --shapes_;
+  }
+  // After the tree moved the shape's box.
+  void Update(int proxyId, const b2AABB& box) {
+    Unfile(proxyId);
+    File(proxyId, box);
+  }
+  // Calls f(proxyId) once for every shape filed in a cell the box covers (and every large one),
+  // and returns true; returns false (calling nothing) when the box covers too many cells.
+  template <class F>
+  bool ForEachNear(const b2AABB& box, F&& f) const;
+
+ private:
+  struct Span {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    int largeIndex = -1;  // on large_, or -1
+  };
+  struct Entry {
+    int proxyId;
+    int next;    // the next entry of the same list, or -1
+    int x, y;    // the cell it files the shape in
+    int x0, y0;  // the shape's first cell
+  };
+  static int Cell(float v);
+  std::size_t Bucket(int x, int y) const {
+    const auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    return h & (heads_.size() - 1);
+  }
+  void File(int proxyId, const b2AABB& box);
+  void Unfile(int proxyId);
+
+  int shapes_ = 0;
+  std::vector<Span> spans_;     // by proxy id
+  std::vector<int> heads_;      // first entry of each bucket's list, or -1; a power of two, about 4 per shape
+  std::vector<Entry> entries_;  // at most kMaxCells for each shape
+  int freeEntry_ = -1;          // a list of unused entries
+  std::vector<int> large_;
+};
+
 class QueryTrees final {
  public:
   static constexpr int kLayers = 32;
@@ -77,6 +132,8 @@ class QueryTrees final {
     }
     return l.grid;
   }
+  // The grid of a layer's moving shapes, filed by their boxes in Tree(layer, false).
+  const MovingGrid& Moving(int layer) const { return layers_[layer].movingGrid; }
   const b2DynamicTree& Triggers() const { return triggers_; }
   int TriggerCount() const { return triggerCount_; }
   // Layers holding at least one shape.
@@ -94,6 +151,7 @@ class QueryTrees final {
     int movingCount = 0;
     StaticGrid grid;
     bool gridStale = true;
+    MovingGrid movingGrid;
   };
   void UpdateOccupied(int layer);
 
@@ -130,6 +188,36 @@ bool StaticGrid::ForEachInBox(const b2AABB& box, F&& f) const {
         if (std::max(item.x0, x0) != x || std::max(item.y0, y0) != y) continue;
         if (!b2TestOverlap(item.box, box)) continue;
         f(*item.shape, item.box);
+      }
+    }
+  }
+  return true;
+}
+
+inline int MovingGrid::Cell(float v) {
+  // Far beyond any level the cells stop growing; a search there just sees more shapes.
+  constexpr float kLimit = 1 << 20;
+  const float c = std::floor(v / kCellSize);
+  return c < -kLimit ? -(1 << 20) : (c > kLimit ? (1 << 20) : static_cast<int>(c));
+}
+
+template <class F>
+bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
+  const int x0 = Cell(box.lowerBound.x), x1 = Cell(box.upperBound.x);
+  const int y0 = Cell(box.lowerBound.y), y1 = Cell(box.upperBound.y);
+  if (!(x1 >= x0 && y1 >= y0)) return false;
+  if (static_cast<long>(x1 - x0 + 1) * static_cast<long>(y1 - y0 + 1) > kMaxCells) return false;
+  for (int p : large_) f(p);
+  if (heads_.empty()) return true;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      for (int e = heads_[Bucket(x, y)]; e >= 0;) {
+        const Entry& entry = entries_[static_cast<std::size_t>(e)];
+        e = entry.next;
+        // Other cells share the list; and a shape is seen in the first cell both it and the search cover.
+        if (entry.x != x || entry.y != y) continue;
+        if (std::max(entry.x0, x0) != x || std::max(entry.y0, y0) != y) continue;
+        f(entry.proxyId);
       }
     }
   }
