@@ -116,6 +116,9 @@ class Collider : public Component {
   int registeredIndex_ = -1; // index in the world's list of all registered colliders
   int treeLayer_ = 0;        // the layer whose query tree holds the shapes
   bool treeTrigger_ = false; // isTrigger as the shapes were built
+  // Filed with the level geometry when the shapes were built; kept, because a collider freed while
+  // registered leaves from its base destructor, where IsStaticGeometry() no longer tells.
+  bool treeFixed_ = false;
   bool moved_ = true;        // moved, rebuilt or re-layered since the last trigger search
   std::uint32_t id_ = 0;
   std::uint32_t registration_ = 0;  // grows with each registration, to drop stale reports

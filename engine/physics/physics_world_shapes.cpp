@@ -164,9 +164,10 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   c.appliedKey_ = c.FullShapeKey();
   c.treeLayer_ = TreeLayerOf(c);
   c.treeTrigger_ = c.isTrigger;
+  c.treeFixed_ = c.IsStaticGeometry();
   c.moved_ = true;
   b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
-  const bool fixed = c.IsStaticGeometry();
+  const bool fixed = c.treeFixed_;
   // isTrigger may have changed; set before the fixtures exist, so no proxy is made in vain.
   if (body == c.ownBody_ && body->IsEnabled() != NeedsBroadPhase(c)) body->SetEnabled(NeedsBroadPhase(c));
   c.shapes_.clear();
@@ -201,7 +202,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
 
 void PhysicsWorld::DestroyShapes(Collider& c) {
   ++shapesEpoch_;
-  const bool fixed = c.IsStaticGeometry();
+  const bool fixed = c.treeFixed_;
   for (ColliderShape& shape : c.shapes_) {
     trees_->Remove(shape, c.treeLayer_, fixed);
     shape.fixture->GetBody()->DestroyFixture(shape.fixture);
@@ -210,7 +211,7 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 }
 
 void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
-  const bool fixed = c.IsStaticGeometry();
+  const bool fixed = c.treeFixed_;
   c.moved_ = true;
   for (ColliderShape& shape : c.shapes_) {
     b2AABB aabb;
