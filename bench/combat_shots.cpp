@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/project_settings.h"
 #include "engine/scene/tile_map.h"
 #include "game/combat/simple_projectile.h"
-#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -77,38 +77,24 @@ class Range final {
   std::vector<game::SimpleProjectile*> shots_;
 };
 
-long gFrames = 0;
-long gAllocations = 0;
+bench::FrameCount gCount;
 
 void BM_ShotsInFlight(benchmark::State& state) {
   Range range;
   for (auto _ : state) {
-    testing_support::StartCountingAllocations();
-    range.Step();
-    gAllocations += testing_support::StopCountingAllocations();
-    ++gFrames;
+    gCount.Count([&] { range.Step(); });
   }
 }
 BENCHMARK(BM_ShotsInFlight)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-
-class Summary final : public benchmark::ConsoleReporter {
- public:
-  double microseconds = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) microseconds = r.GetAdjustedRealTime();
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  std::printf("shots: %.0f us/frame for %d shots, %.2f allocations/frame\n", summary.microseconds, kShots,
-              gFrames > 0 ? static_cast<double>(gAllocations) / static_cast<double>(gFrames) : 0.0);
+  bench::RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  std::printf("shots: %.0f us/frame for %d shots, %.2f allocations/frame\n", times.inOrder.empty() ? 0.0 : times.inOrder.back(), kShots, gCount.PerFrame());
   benchmark::Shutdown();
   return 0;
 }

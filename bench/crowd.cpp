@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/allocation_counter.h"
+#include "bench/bench_report.h"
 #include "engine/ads/ad_service.h"
 #include "engine/ads/local_ad_service.h"
 #include "engine/audio/recording_audio_backend.h"
@@ -111,56 +111,34 @@ class Crowd final {
   long frame_ = 0;
 };
 
-struct Totals {
-  long frames = 0;
-  long allocations = 0;
-};
-std::map<int, Totals> gTotals;
+std::map<int, bench::FrameCount> gTotals;
 
 void BM_Crowd(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Crowd crowd(n);
-  Totals& totals = gTotals[n];
+  bench::FrameCount& totals = gTotals[n];
   for (auto _ : state) {
     if (crowd.AtEnd()) {
       state.PauseTiming();
       crowd.Restart();
       state.ResumeTiming();
     }
-    testing_support::StartCountingAllocations();
-    crowd.Step();
-    totals.allocations += testing_support::StopCountingAllocations();
-    ++totals.frames;
+    totals.Count([&] { crowd.Step(); });
     // The headless sound backend keeps a record of every play; empty it (it keeps its capacity).
     if (auto* audio = engine::RecordingAudio()) audio->Clear();
   }
 }
 BENCHMARK(BM_Crowd)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-class Summary final : public benchmark::ConsoleReporter {
- public:
-  std::map<int, double> microseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string name = r.benchmark_name();
-      const int n = std::stoi(name.substr(name.find('/') + 1));
-      microseconds[n] = r.GetAdjustedRealTime();
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  for (const auto& [n, us] : summary.microseconds) {
-    const Totals& t = gTotals[n];
-    std::printf("crowd %d: %.0f us/frame, %.2f allocations/frame\n", n, us,
-                t.frames > 0 ? static_cast<double>(t.allocations) / static_cast<double>(t.frames) : 0.0);
+  bench::RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  for (const auto& [n, us] : times.ByArgument()) {
+    std::printf("crowd %d: %.0f us/frame, %.2f allocations/frame\n", n, us, gTotals[n].PerFrame());
   }
   benchmark::Shutdown();
   return 0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
+#include "bench/bench_report.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/input/input.h"
@@ -77,15 +77,11 @@ class Level final {
   long frame_ = 0;
 };
 
-struct Counts {
-  long frames = 0;
-  long allocations = 0;
-};
-Counts gLv1;
-Counts gLv2;
-Counts gLv3;
+bench::FrameCount gLv1;
+bench::FrameCount gLv2;
+bench::FrameCount gLv3;
 
-void RunFrames(benchmark::State& state, const LevelRun& run, Counts& counts) {
+void RunFrames(benchmark::State& state, const LevelRun& run, bench::FrameCount& counts) {
   Level level(run);
   for (auto _ : state) {
     if (level.AtEnd()) {
@@ -93,10 +89,7 @@ void RunFrames(benchmark::State& state, const LevelRun& run, Counts& counts) {
       level.Restart();
       state.ResumeTiming();
     }
-    testing_support::StartCountingAllocations();
-    level.Step();
-    counts.allocations += testing_support::StopCountingAllocations();
-    ++counts.frames;
+    counts.Count([&] { level.Step(); });
     // The headless sound backend keeps a record of every play; empty it (it keeps its capacity).
     if (auto* audio = engine::RecordingAudio()) audio->Clear();
   }
@@ -108,27 +101,17 @@ void BM_Lv3Frame(benchmark::State& state) { RunFrames(state, kLv3, gLv3); }
 BENCHMARK(BM_Lv2Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Lv3Frame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-class Summary final : public benchmark::ConsoleReporter {
- public:
-  std::vector<double> microseconds;  // one per benchmark, in order
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) microseconds.push_back(r.GetAdjustedRealTime());
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  const Counts* counts[] = {&gLv1, &gLv2, &gLv3};
-  for (std::size_t i = 0; i < summary.microseconds.size() && i < std::size(counts); ++i) {
-    const Counts& c = *counts[i];
-    std::printf("frame Lv%zu: %.0f us/frame, %.2f allocations/frame\n", i + 1, summary.microseconds[i],
-                c.frames > 0 ? static_cast<double>(c.allocations) / static_cast<double>(c.frames) : 0.0);
+  bench::RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  const bench::FrameCount* counts[] = {&gLv1, &gLv2, &gLv3};
+  for (std::size_t i = 0; i < times.inOrder.size() && i < std::size(counts); ++i) {
+    const bench::FrameCount& c = *counts[i];
+    std::printf("frame Lv%zu: %.0f us/frame, %.2f allocations/frame\n", i + 1, times.inOrder[i], c.PerFrame());
     std::printf("(%ld allocations in %ld frames: single ones at moments such as a pickup's floating text, a shot or "
                 "a log line, none in ordinary frames)\n",
                 c.allocations, c.frames);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_report.h"
 #include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/asset_paths.h"
@@ -17,7 +18,6 @@
 #include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/ui_module.h"
-#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -67,39 +67,25 @@ class Menu final {
   long frame_ = 0;
 };
 
-long gFrames = 0;
-long gAllocations = 0;
+bench::FrameCount gCount;
 
 void BM_MainMenuFrame(benchmark::State& state) {
   Menu menu;
   for (auto _ : state) {
-    testing_support::StartCountingAllocations();
-    menu.Step();
-    gAllocations += testing_support::StopCountingAllocations();
-    ++gFrames;
+    gCount.Count([&] { menu.Step(); });
   }
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-
-class Summary final : public benchmark::ConsoleReporter {
- public:
-  double microseconds = 0;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) microseconds = r.GetAdjustedRealTime();
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  std::printf("frame MainMenu: %.0f us/frame, %.2f allocations/frame\n", summary.microseconds,
-              gFrames > 0 ? static_cast<double>(gAllocations) / static_cast<double>(gFrames) : 0.0);
-  std::printf("(%ld allocations in %ld frames)\n", gAllocations, gFrames);
+  bench::RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  std::printf("frame MainMenu: %.0f us/frame, %.2f allocations/frame\n", times.inOrder.empty() ? 0.0 : times.inOrder.back(), gCount.PerFrame());
+  std::printf("(%ld allocations in %ld frames)\n", gCount.allocations, gCount.frames);
   benchmark::Shutdown();
   return 0;
 }

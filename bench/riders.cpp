@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
+#include "bench/bench_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
@@ -97,45 +97,25 @@ class Crowd {
   engine::Scene scene_;
 };
 
-std::map<int, double> gMicroseconds;
-std::map<int, double> gAllocations;
+std::map<int, bench::FrameCount> gCounts;
 
 void BM_Riders(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Crowd crowd(n);
-  long frames = 0;
-  long allocations = 0;
-  for (auto _ : state) {
-    testing_support::StartCountingAllocations();
-    crowd.Step();
-    allocations += testing_support::StopCountingAllocations();
-    ++frames;
-  }
-  gAllocations[n] = static_cast<double>(allocations) / static_cast<double>(frames);
+  bench::FrameCount& counts = gCounts[n];
+  for (auto _ : state) counts.Count([&] { crowd.Step(); });
 }
 BENCHMARK(BM_Riders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-
-class Summary final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string name = r.benchmark_name();
-      const int n = std::stoi(name.substr(name.find('/') + 1));
-      gMicroseconds[n] = r.GetAdjustedRealTime();
-    }
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  for (const auto& [n, us] : gMicroseconds) {
-    std::printf("riders %d: %.0f us/frame, %.2f allocations/frame (%.2f us per rider)\n", n, us, gAllocations[n],
+  bench::RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  for (const auto& [n, us] : times.ByArgument()) {
+    std::printf("riders %d: %.0f us/frame, %.2f allocations/frame (%.2f us per rider)\n", n, us, gCounts[n].PerFrame(),
                 us / n);
   }
   benchmark::Shutdown();
