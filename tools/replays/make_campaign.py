@@ -17,6 +17,8 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 REPLAYS = os.path.join(ROOT, "tests", "replays")
+# The campaign stops before Lv8 (Lv9's replay has the same trouble): their finish replays win only with the boss draws of a level started by
+# name, and a scene's seed follows the order scenes load in (docs/decisions.md, "The campaign replay").
 LEVELS = ["Lv%d" % n for n in range(1, 8)]
 PLAY_AT = 5          # Enter on the main menu's Play
 NEXT_MARGIN = 30     # frames the screen shows before Enter presses Next
@@ -27,7 +29,7 @@ def shifted(replay, offset):
     """The event lines of replay with their frames moved by offset (comments dropped)."""
     lines = []
     with open(os.path.join(REPLAYS, replay)) as f:
-        for number, raw in enumerate(f, 1):
+        for raw in f:
             text = raw.split("#", 1)[0].strip()
             if not text:
                 continue
