@@ -6,9 +6,13 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/scene/scene_loader.h"
 #include "game/enemies/boss_1.h"
 #include "game/enemies/boss_2.h"
 #include "game/enemies/boss_3.h"
@@ -308,6 +312,45 @@ TEST_F(BossTest, TheFlyerDivesRetreatsAndWaitsAgainAndAHitSendsItBack) {
   const engine::Vec3 scale = boss->transform().LocalScale();
   EXPECT_FLOAT_EQ(std::fabs(scale.x), 2.0f) << "turning keeps the size the level gave it";
 }
+
+struct BossData {
+  const char* name;
+  const char* component;  // the boss's component in scene data
+  const char* error;      // part of the load error, or "" for a clean load
+  const char* warning;    // part of a warning the load logs, or ""
+};
+
+class BossDataTest : public ::testing::TestWithParam<BossData> {};
+
+TEST_P(BossDataTest, MissingReferencesAreLoadErrorsAndANeverEndingDiveWarns) {
+  const BossData& c = GetParam();
+  const std::string text = std::string(R"({"objects": [{"name": "Point"}, {"name": "Boss", "components": [)") +
+                           c.component + "]}]}";
+  engine::LogCapture log;
+  engine::Scene scene("BossData");
+  engine::SceneLoader::Install(scene);
+  const engine::LoadResult result =
+      engine::SceneLoader::LoadSceneJson(scene, nlohmann::json::parse(text), "boss.json");
+  if (std::string(c.error).empty()) {
+    EXPECT_TRUE(result.ok()) << result.Message();
+  } else {
+    EXPECT_NE(result.Message().find(c.error), std::string::npos) << result.Message();
+  }
+  if (std::string(c.warning).empty()) return;
+  EXPECT_TRUE(log.HasPart(c.warning)) << "the load should warn: " << c.warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bosses, BossDataTest,
+    ::testing::Values(
+        BossData{"WalkerWithoutCentre", R"({"type": "BOSS_1"})", "centerPoint", ""},
+        BossData{"WalkerWithCentre", R"({"type": "BOSS_1", "centerPoint": "Point"})", "", ""},
+        BossData{"ThrowerWithoutStone", R"({"type": "BOSS_2", "attackPoint": "Point"})", "Stone", ""},
+        BossData{"ThrowerWithoutPoint", R"({"type": "BOSS_2", "Stone": "bosses/ThrownStone"})", "attackPoint", ""},
+        BossData{"FlyerWithoutPoints", R"({"type": "BOSS_3", "speedAttack": 7})", "PointBackUps", ""},
+        BossData{"FlyerThatNeverDives", R"({"type": "BOSS_3", "PointBackUps": ["Point"]})", "",
+                 "its dives never reach the player"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::testing
