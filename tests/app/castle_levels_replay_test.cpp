@@ -56,16 +56,16 @@ TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
 }
 
-TEST(CastleLevelsReplayTest, Level12IsFinishedThroughBothHallsAndBothLiftsWithOneShotTaken) {
+TEST(CastleLevelsReplayTest, Level12IsFinishedThroughBothHallsBothLiftsAndTheLastWallWalkWithOneShotTaken) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv12", "lv12_finish", 3800);
+  const PlayedRun run = PlayReplay(dir, "Lv12", "lv12_finish", 4400);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint3") << "past the lift over the lava";
-  // 47 coins, three boxes of bullets, both hanging monsters, the grunt, the snail and the shooting grunt.
-  EXPECT_EQ(manager["Point"], 1940);
+  // 61 coins, four boxes of bullets, both hanging monsters, the grunt, both snails and the shooting grunt.
+  EXPECT_EQ(manager["Point"], 2445);
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 80)
       << "only the shooting grunt's shot landed: no flame, fireball, fire runner, spike, fish or lava";
   EXPECT_TRUE(StateObject(run.state, "GemBlue")["active"].get<bool>()) << "the ledge over the spring is left for exploring";
