@@ -1,4 +1,4 @@
-// Levels 10 and 11, the castle's creatures and fires, played end to end through the headless
+// Levels 10, 11 and 12, the castle's creatures and fires, played end to end through the headless
 // program with their recorded replays.
 
 #include <gtest/gtest.h>
@@ -54,6 +54,23 @@ TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
   EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 200.0) << "at the flag, past the last wall walk";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
+}
+
+TEST(CastleLevelsReplayTest, Level12IsFinishedThroughBothHallsBothLiftsAndTheLastWallWalkWithOneShotTaken) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv12", "lv12_finish", 4400);
+  ASSERT_FALSE(run.state.is_discarded());
+  ASSERT_NE(run.store, nullptr);
+  const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Success");
+  EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint3") << "past the lift over the lava";
+  // 61 coins, four boxes of bullets, both hanging monsters, the grunt, both snails and the shooting grunt.
+  EXPECT_EQ(manager["Point"], 2445);
+  EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 80)
+      << "only the shooting grunt's shot landed: no flame, fireball, fire runner, spike, fish or lava";
+  EXPECT_TRUE(StateObject(run.state, "GemBlue")["active"].get<bool>()) << "the ledge over the spring is left for exploring";
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv12", 0), 2);
+  EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
 TEST(CastleLevelsReplayTest, Level10sMoatIsSwumAcrossForTheRedGemOnItsFloor) {
