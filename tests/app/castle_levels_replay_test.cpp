@@ -15,10 +15,7 @@ using testing_support::PlayedRun;
 using testing_support::StateObject;
 
 bool Exists(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return true;
-  }
-  return false;
+  return testing_support::FindStateObject(state, path) != nullptr;
 }
 
 TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsThroughTheFiresAndAlongTheRampartUnhurt) {

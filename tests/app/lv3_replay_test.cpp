@@ -18,10 +18,7 @@ PlayedRun Play(const testing_support::TempDir& dir, const std::string& replay, i
 const json& Object(const json& state, const std::string& path) { return testing_support::StateObject(state, path); }
 
 bool Exists(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return true;
-  }
-  return false;
+  return testing_support::FindStateObject(state, path) != nullptr;
 }
 
 TEST(Lv3ReplayTest, TheFinishReplayBreaksItsWayToTheFlagWithEveryWeapon) {

@@ -17,12 +17,7 @@ PlayedRun Play(const testing_support::TempDir& dir, const std::string& scene, co
 }
 
 // The object at path, or null when it is gone.
-const json* Find(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return &o;
-  }
-  return nullptr;
-}
+const json* Find(const json& state, const std::string& path) { return testing_support::FindStateObject(state, path); }
 const json& Manager(const json& state) { return (*Find(state, "GameManager"))["components"]["GameManager"]; }
 // The points that did not come from coins (25 each; a level starts with the 200 stored coins).
 int PointsBesidesCoins(const json& manager) {

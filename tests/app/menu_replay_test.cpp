@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/replay_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,14 +23,7 @@ json PlayFromTheMenu(const testing_support::TempDir& dir, const std::string& rep
   return json::parse(testing_support::ReadFile(out), nullptr, false);
 }
 
-const json& Object(const json& state, const std::string& path) {
-  for (const json& o : state["objects"]) {
-    if (o["path"] == path) return o;
-  }
-  static const json none;
-  ADD_FAILURE() << "no object " << path;
-  return none;
-}
+const json& Object(const json& state, const std::string& path) { return testing_support::StateObject(state, path); }
 
 class MenuReplayTest : public ::testing::TestWithParam<const char*> {};
 

@@ -36,13 +36,19 @@ inline PlayedRun PlayReplay(const TempDir& dir, const std::string& scene, const 
   return run;
 }
 
-// The object at path in a state dump; a test failure and an empty value when there is none.
-inline const nlohmann::json& StateObject(const nlohmann::json& state, const std::string& path) {
+// The object at path in a state dump, or nullptr when it is not there (destroyed, or never made).
+inline const nlohmann::json* FindStateObject(const nlohmann::json& state, const std::string& path) {
   if (state.is_object() && state.contains("objects")) {
     for (const nlohmann::json& o : state["objects"]) {
-      if (o["path"] == path) return o;
+      if (o["path"] == path) return &o;
     }
   }
+  return nullptr;
+}
+
+// The object at path in a state dump; a test failure and an empty value when there is none.
+inline const nlohmann::json& StateObject(const nlohmann::json& state, const std::string& path) {
+  if (const nlohmann::json* o = FindStateObject(state, path)) return *o;
   static const nlohmann::json none;
   ADD_FAILURE() << "no object " << path;
   return none;

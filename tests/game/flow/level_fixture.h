@@ -37,6 +37,7 @@
 #include "game/ui/menu_gui.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
+#include "tests/game/flow/game_services.h"
 
 namespace game::testing {
 
@@ -69,37 +70,10 @@ class RecordingListener final : public engine::Component, public IListener, publ
   }
 };
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public GameServicesTest {
  protected:
-  LevelFixture() {
-    store_ = engine::KeyValueStore::OpenTemporary();
-    engine::SetActiveStore(store_.get());
-    auto audio = std::make_unique<engine::RecordingAudioBackend>();
-    audio_ = audio.get();
-    engine::SetAudioBackend(std::move(audio));
-    auto ads = std::make_unique<engine::LocalAdService>();
-    ads_ = ads.get();
-    engine::SetAdService(std::move(ads));
-    GlobalValue::levelPlaying = 1;
-    GlobalValue::levelChosen = 1;
-    GlobalValue::isSound = true;
-    GlobalValue::isMusic = true;
-    ResetInput();
-  }
-
-  ~LevelFixture() override {
-    scene_.reset();
-    ResetInput();
-    engine::SetAdService(nullptr);
-    engine::SetAudioBackend(nullptr);
-    engine::SetActiveStore(nullptr);
-  }
-
-  static void ResetInput() {
-    engine::Input& input = engine::Input::Current();
-    input.ReleaseAll();
-    input.BeginFrame();
-  }
+  // The scene ends before the services it ran on.
+  ~LevelFixture() override { scene_.reset(); }
 
   // Builds the level; tweak runs after every object exists and before any creation step.
   void BuildLevel(const std::function<void()>& tweak = {}) {
@@ -219,9 +193,6 @@ class LevelFixture : public ::testing::Test {
   // Keeps the run's log lines (ads, the player's) for assertions instead of the console.
   engine::LogCapture log_;
   std::string sceneName_ = "Lv1";
-  std::unique_ptr<engine::KeyValueStore> store_;
-  engine::RecordingAudioBackend* audio_ = nullptr;
-  engine::LocalAdService* ads_ = nullptr;
   std::unique_ptr<engine::Scene> scene_;
   std::vector<std::string> calls_;
 

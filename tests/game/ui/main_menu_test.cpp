@@ -30,43 +30,14 @@
 #include "game/ui/main_menu_home_scene.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/world_1.h"
+#include "tests/game/flow/game_services.h"
 
 namespace game::testing {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A temporary store, the recording audio and the counting ad service, restored afterwards.
-class MenuEnvironment : public ::testing::Test {
- protected:
-  MenuEnvironment() {
-    store_ = engine::KeyValueStore::OpenTemporary();
-    engine::SetActiveStore(store_.get());
-    auto audio = std::make_unique<engine::RecordingAudioBackend>();
-    audio_ = audio.get();
-    engine::SetAudioBackend(std::move(audio));
-    auto ads = std::make_unique<engine::LocalAdService>();
-    ads_ = ads.get();
-    engine::SetAdService(std::move(ads));
-    GlobalValue::levelPlaying = 1;
-    GlobalValue::levelChosen = 1;
-    GlobalValue::isMusic = true;
-    GlobalValue::isSound = true;
-    engine::Input::Current().ReleaseAll();
-    engine::Input::Current().BeginFrame();
-  }
-  ~MenuEnvironment() override {
-    GlobalValue::isMusic = true;
-    GlobalValue::isSound = true;
-    engine::SetAdService(nullptr);
-    engine::SetAudioBackend(nullptr);
-    engine::SetActiveStore(nullptr);
-  }
-
-  std::unique_ptr<engine::KeyValueStore> store_;
-  engine::RecordingAudioBackend* audio_ = nullptr;
-  engine::LocalAdService* ads_ = nullptr;
-};
+using MenuEnvironment = GameServicesTest;
 
 // ---- One level button, built by hand, over a table of stored progress.
 
