@@ -13,10 +13,7 @@ namespace game {
 REGISTER_COMPONENT(GiveDamageToPlayer);
 
 namespace {
-// Bounds of the throw, units per second.
-constexpr float kThrowSideMin = 10.0f;
-constexpr float kThrowSideMax = 15.0f;
-constexpr float kThrowUpDownMin = 5.0f;
+// Units per second: the highest a damage zone throws the player up or down.
 constexpr float kThrowUpDownMax = 9.0f;
 }  // namespace
 
@@ -37,13 +34,8 @@ void GiveDamageToPlayer::OnTriggerEnter(engine::Collider& other) {
   nextDamage = now;
   if (DamageToPlayer == 0) return;
 
-  // Away from the zone (to the right when level with it); a falling player bounces up, a rising or
-  // standing one is pushed down.
-  const engine::Vec3 v = player->velocity;
-  const float sx = engine::Sign(player->transform().Position().x - transform().Position().x) *
-                   engine::Clamp(std::fabs(v.x), kThrowSideMin, kThrowSideMax);
-  const float sy = -engine::Sign(v.y) * engine::Clamp(std::fabs(v.y), kThrowUpDownMin, kThrowUpDownMax);
-  player->SetForce({sx, sy});
+  // A damage zone throws less high than a hit does.
+  player->SetForce(player->ThrowBackFrom(transform().Position().x, kThrowUpDownMax));
   // No force: the throw above is the only one.
   player->TakeDamage(static_cast<float>(DamageToPlayer), {0.0f, 0.0f}, &gameObject());
 

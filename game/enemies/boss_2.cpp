@@ -1,7 +1,5 @@
 #include "game/enemies/boss_2.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
@@ -34,7 +32,7 @@ bool BOSS_2::HandleOwnMessage(std::string_view name) {
 }
 
 float BOSS_2::NextDelay() {
-  return scene().random().Range(std::min(MinAttackTime, MaxAttackTime), std::max(MinAttackTime, MaxAttackTime));
+  return scene().random().RangeOrdered(MinAttackTime, MaxAttackTime);
 }
 
 void BOSS_2::Play() {

@@ -1,6 +1,5 @@
 #include "game/enemies/boss_3.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -71,7 +70,7 @@ engine::ObjectRef BOSS_3::RandomPoint() {
 void BOSS_3::Play() { StartRoutine(AttackCo()); }
 
 engine::Routine BOSS_3::AttackCo() {
-  co_await engine::WaitSeconds(scene().random().Range(std::min(attackMin, attackMax), std::max(attackMin, attackMax)));
+  co_await engine::WaitSeconds(scene().random().RangeOrdered(attackMin, attackMax));
   attack_ = true;
   SoundManager::PlaySfx(attackSound);
 }

@@ -1,8 +1,5 @@
 #include "game/enemies/boss_contact.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/combat/i_can_take_damage.h"
@@ -31,10 +28,7 @@ void BossContact::Apply(engine::Collider& other, engine::GameObject& boss, float
     if (ICanTakeDamage* self = FindReceiver(boss)) self->TakeDamage(damagePerHit, {}, &boss);
     return;
   }
-  const engine::Vec3 v = player->velocity;
-  const float s = engine::Sign(playerAt.x - bossAt.x);
-  const float t = engine::Sign(v.y);
-  player->SetForce({s * std::clamp(std::fabs(v.x), 10.0f, 15.0f), -t * std::clamp(std::fabs(v.y), 5.0f, 15.0f)});
+  player->SetForce(player->ThrowBackFrom(bossAt.x));
   if (DamageToPlayer != 0) player->TakeDamage(static_cast<float>(DamageToPlayer), {}, &boss);
 }
 

@@ -1,6 +1,5 @@
 #include "game/enemies/chasing_stone.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -31,7 +30,7 @@ void ChasingStone::OnStart() {
     const float length = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
     if (length > 1e-6f) direction = {to.x / length, to.y / length};
   }
-  speed_ = scene().random().Range(std::min(speedMin, speedMax), std::max(speedMin, speedMax));
+  speed_ = scene().random().RangeOrdered(speedMin, speedMax);
 }
 
 void ChasingStone::OnFrame(float dt) {

@@ -171,6 +171,10 @@ class Player final : public engine::Component, public IListener, public ICanTake
   void ThrowGrenade();
   // Replaces the velocity (units per second); damage sources throw the player back with it.
   void SetForce(engine::Vec2 force);
+  // The velocity that throws the player away from x (to the right when level with it) at 10 to 15
+  // units per second, its vertical motion reversed at 5 to maxUpDown: a falling player bounces up,
+  // a rising or standing one is pushed down.
+  engine::Vec2 ThrowBackFrom(float x, float maxUpDown = 15.0f) const;
   // Adds to the velocity (units per second).
   void AddForce(engine::Vec2 force);
 

@@ -58,13 +58,16 @@ void Player::TakeDamage(float damage, engine::Vec2 force, engine::GameObject* in
     return;
   }
   if (force.x != 0.0f || force.y != 0.0f) {
-    // Away from the instigator, and the vertical motion reversed.
-    const float x = engine::Sign(transform().Position().x - from.x) * engine::Clamp(std::fabs(velocity.x), 10.0f, 15.0f);
-    const float y = -engine::Sign(velocity.y) * engine::Clamp(std::fabs(velocity.y), 5.0f, 15.0f);
-    SetForce({x, y});
+    SetForce(ThrowBackFrom(from.x));
   }
   if (anim != nullptr) anim->SetTrigger("hurt");
   StartBlinking();
+}
+
+engine::Vec2 Player::ThrowBackFrom(float x, float maxUpDown) const {
+  const float sideways = engine::Sign(transform().Position().x - x) * engine::Clamp(std::fabs(velocity.x), 10.0f, 15.0f);
+  const float upDown = -engine::Sign(velocity.y) * engine::Clamp(std::fabs(velocity.y), 5.0f, maxUpDown);
+  return {sideways, upDown};
 }
 
 void Player::StartBlinking() {
