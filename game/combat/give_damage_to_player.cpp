@@ -1,7 +1,5 @@
 #include "game/combat/give_damage_to_player.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
