@@ -7,9 +7,17 @@ namespace engine {
 
 namespace {
 SceneManager* gCurrent = nullptr;
-}
 
-SceneManager::SceneManager(ProjectSettings settings, std::uint64_t seed) : settings_(std::move(settings)), seeds_(seed) {
+// The first draw of the run's generator: what the first scene of a run has always been seeded with.
+std::uint64_t SceneSeedFor(std::uint64_t runSeed) {
+  Random run(runSeed);
+  const std::uint64_t high = run.NextU32();
+  return high << 32 | run.NextU32();
+}
+}  // namespace
+
+SceneManager::SceneManager(ProjectSettings settings, std::uint64_t seed)
+    : settings_(std::move(settings)), sceneSeed_(SceneSeedFor(seed)) {
   gCurrent = this;
 }
 
@@ -21,9 +29,7 @@ SceneManager::~SceneManager() {
 SceneManager* SceneManager::Get() { return gCurrent; }
 
 LoadResult SceneManager::LoadNow(std::string_view name) {
-  // Each scene draws its own seed from the run's seed, so a replay that loads scenes repeats too.
-  const std::uint64_t seed = static_cast<std::uint64_t>(seeds_.NextU32()) << 32 | seeds_.NextU32();
-  auto scene = std::make_unique<Scene>(std::string(name), seed);
+  auto scene = std::make_unique<Scene>(std::string(name), sceneSeed_);
   if (setup_) setup_(*scene);
   // The new scene is built while the old one still stands, so a scene that cannot load leaves
   // the game where it was. Managers publish their Instance slot at creation and clear it only if

@@ -47,7 +47,9 @@ class SceneManager final {
 
  private:
   ProjectSettings settings_;
-  Random seeds_;
+  // Every scene load starts from this one seed, so a level plays the same whether it is started by
+  // name, reached through the menu or loaded again after a game over.
+  std::uint64_t sceneSeed_ = 0;
   std::unique_ptr<Scene> active_;
   SceneSetup setup_;
   std::string pending_;

@@ -23,12 +23,12 @@ struct Level {
   int coins;  // coins its own finish replay gathers
 };
 
-// In the order of the scene list, up to the last level the campaign replay reaches (see
-// tools/replays/make_campaign.py): the stars the single-level tests check, and the coins each finish
-// replay gathers when its level is started by name.
+// Every level, in the order of the scene list: the stars the single-level tests check, and the coins
+// each finish replay gathers when its level is started by name.
 const std::vector<Level> kLevels = {
     {"Lv1", 2, 20},  {"Lv2", 2, 48},  {"Lv3", 3, 46}, {"Lv4", 3, 117},
-    {"Lv5", 3, 119}, {"Lv6", 2, 67},  {"Lv7", 2, 12},
+    {"Lv5", 3, 119}, {"Lv6", 2, 67},  {"Lv7", 2, 12},  {"Lv8", 3, 26},
+    {"Lv9", 3, 30},  {"Lv10", 2, 55}, {"Lv11", 2, 48}, {"Lv12", 2, 61},
 };
 
 constexpr int kFreshCoins = 200;  // what a fresh store owns

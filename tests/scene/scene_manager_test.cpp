@@ -42,6 +42,23 @@ TEST_F(SceneManagerTest, SwitchesAtTheEndOfTheFrameOrOneFrameLaterInTheBackgroun
   EXPECT_EQ(manager.ActiveBuildIndex(), 0);
 }
 
+// A level must draw the same numbers whether it is started by name or reached after other scenes.
+TEST_F(SceneManagerTest, EverySceneLoadStartsFromTheSameSeedOfTheRun) {
+  auto firstDraws = [](SceneManager& manager) { return manager.Active()->random().NextU32(); };
+  SceneManager byName(ProjectSettings{}, 7);
+  ASSERT_TRUE(byName.LoadNow("B").ok());
+  const auto started = firstDraws(byName);
+  SceneManager later(ProjectSettings{}, 7);
+  ASSERT_TRUE(later.LoadNow("A").ok());
+  ASSERT_TRUE(later.LoadNow("B").ok());
+  EXPECT_EQ(firstDraws(later), started);
+  ASSERT_TRUE(later.LoadNow("B").ok());
+  EXPECT_EQ(firstDraws(later), started) << "loaded again";
+  SceneManager otherRun(ProjectSettings{}, 8);
+  ASSERT_TRUE(otherRun.LoadNow("B").ok());
+  EXPECT_NE(firstDraws(otherRun), started) << "the run's seed still matters";
+}
+
 TEST_F(SceneManagerTest, ASceneThatCannotLoadLeavesTheGameWhereItWas) {
   SceneManager manager(ProjectSettings{}, 1);
   ASSERT_TRUE(manager.LoadNow("A").ok());

@@ -17,9 +17,8 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 REPLAYS = os.path.join(ROOT, "tests", "replays")
-# The campaign stops before Lv8 (Lv9's replay has the same trouble): their finish replays win only with the boss draws of a level started by
-# name, and a scene's seed follows the order scenes load in (docs/decisions.md, "The campaign replay").
-LEVELS = ["Lv%d" % n for n in range(1, 8)]
+with open(os.path.join(ROOT, "assets", "project.json")) as f:
+    LEVELS = [name for name in json.load(f)["scenes"] if name.startswith("Lv")]
 PLAY_AT = 5          # Enter on the main menu's Play
 NEXT_MARGIN = 30     # frames the screen shows before Enter presses Next
 GIVE_UP = 8000       # frames after a level's last input with no level-complete screen
