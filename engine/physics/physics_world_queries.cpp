@@ -23,12 +23,15 @@ struct Ray {
   b2RayCastInput input;
 };
 
-// False for a ray of no length or no direction; those only test the origin.
-bool MakeRay(Vec2 origin, Vec2 direction, float distance, Ray& ray) {
-  const float m = direction.Magnitude();
+// False for a ray of no length or no direction; those only test the origin. Inlined into the
+// casts: built in place, the ray's points are read back without a round trip through memory.
+[[gnu::always_inline]] inline bool MakeRay(Vec2 origin, Vec2 direction, float distance, Ray& ray) {
+  const float m2 = direction.SqrMagnitude();
+  // Most rays come with a unit direction: its length is exactly 1, and so is every quotient below.
+  const float m = m2 == 1.0f ? 1.0f : std::sqrt(m2);
   if (!(m > 1e-12f) || !(distance > 0.0f)) return false;
   ray.origin = {origin.x, origin.y};
-  ray.dir = {direction.x / m, direction.y / m};
+  ray.dir = m2 == 1.0f ? b2Vec2(direction.x, direction.y) : b2Vec2(direction.x / m, direction.y / m);
   ray.length = std::min(distance, PhysicsWorld::kMaxRayDistance);
   ray.input.p1 = ray.origin;
   ray.input.p2 = ray.origin + ray.length * ray.dir;
@@ -51,12 +54,14 @@ RaycastHit2D MakeHit(const Ray& ray, Collider* collider, float fraction, b2Vec2 
   return hit;
 }
 
-// The nearest hit along one ray, over as many trees as it is given.
+// The nearest hit along one ray, over as many trees as it is given. Only the nearest collider, its
+// fraction and normal are kept; the hit record is made once, at the end.
 struct FirstHit {
   const Ray* ray;
   LayerMask mask;
   const b2DynamicTree* tree = nullptr;
-  RaycastHit2D hit;
+  Collider* collider = nullptr;
+  b2Vec2 normal{0.0f, 0.0f};
   float best = 1.0f;
   bool inside = false;  // the origin is inside a collider: nothing can be nearer
   // Level geometry never changes layer; other objects may have since their shapes were filed.
@@ -70,16 +75,21 @@ struct FirstHit {
     b2RayCastOutput out;
     if (s.shape->RayCast(&out, input, *s.xf, 0)) {
       best = out.fraction;
-      hit = MakeHit(*ray, s.collider, out.fraction, out.normal);
+      collider = s.collider;
+      normal = out.normal;
       return out.fraction;
     }
     if (StartsInside(*s.shape, *s.xf, ray->origin, ray->dir)) {
       best = 0.0f;
       inside = true;
-      hit = MakeHit(*ray, s.collider, 0.0f, -ray->dir);
+      collider = s.collider;
+      normal = -ray->dir;
       return 0.0f;
     }
     return -1.0f;
+  }
+  void Write(RaycastHit2D& hit) const {
+    if (collider != nullptr) hit = MakeHit(*ray, collider, best, normal);
   }
 };
 
@@ -200,18 +210,22 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
   // An endless ray (a distance of infinity) is fine: it stops at kMaxRayDistance.
-  if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return {};
+  RaycastHit2D result;
+  if (!(std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(direction.x) && std::isfinite(direction.y) &&
+        !std::isnan(distance))) {
+    Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f});
+    return result;
+  }
   EnsureSynced();
   Ray ray;
   if (!MakeRay(origin, direction, distance, ray)) {
-    RaycastHit2D hit;
-    hit.collider = OverlapPoint(origin, mask);
-    if (hit.collider != nullptr) hit.object = &hit.collider->gameObject();
-    hit.point = origin;
-    hit.normal = -direction.Normalized();
-    return hit;
+    result.collider = OverlapPoint(origin, mask);
+    if (result.collider != nullptr) result.object = &result.collider->gameObject();
+    result.point = origin;
+    result.normal = -direction.Normalized();
+    return result;
   }
-  FirstHit cast{&ray, mask, nullptr, {}, 1.0f, false, true};
+  FirstHit cast{&ray, mask};
   const b2Vec2 p1 = ray.input.p1;
   const b2Vec2 p2 = ray.input.p2;
   if (near_.valid && near_.mask == mask && near_.changes == Transform::ChangeCount() && near_.epoch == shapesEpoch_ &&
@@ -232,14 +246,15 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
           cast.checkLayer = n.checkLayer;
           ray.input.maxFraction = cast.best;
           const float value = cast.Visit(*n.shape, ray.input);
-          if (cast.inside) return cast.hit;
+          if (cast.inside) break;
           // A hit at the very start ends the walk of that tree.
           if (value == 0.0f) treeDone = true;
         }
       }
       if (n.lastOfTree) treeDone = false;
     }
-    return cast.hit;
+    cast.Write(result);
+    return result;
   }
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
@@ -271,7 +286,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     }
     return true;
   });
-  return cast.hit;
+  cast.Write(result);
+  return result;
 }
 
 int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask,

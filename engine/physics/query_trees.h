@@ -161,15 +161,16 @@ class QueryTrees final {
   LayerMask occupied_ = 0;
 };
 
-inline int StaticGrid::CellX(float x) const {
-  const float c = std::floor((x - origin_.x) / kCellSize);
-  return c < 0.0f ? 0 : (c >= static_cast<float>(width_) ? width_ - 1 : static_cast<int>(c));
+// The cell of a coordinate t (in cells from the grid's origin), clamped to 0..n-1: the floor of t,
+// worked out without a call to floor (a truncation is the floor for t >= 0).
+inline int ClampedCell(float t, int n) {
+  if (!(t >= 0.0f)) return 0;
+  return t >= static_cast<float>(n) ? n - 1 : static_cast<int>(t);
 }
 
-inline int StaticGrid::CellY(float y) const {
-  const float c = std::floor((y - origin_.y) / kCellSize);
-  return c < 0.0f ? 0 : (c >= static_cast<float>(height_) ? height_ - 1 : static_cast<int>(c));
-}
+inline int StaticGrid::CellX(float x) const { return ClampedCell((x - origin_.x) / kCellSize, width_); }
+
+inline int StaticGrid::CellY(float y) const { return ClampedCell((y - origin_.y) / kCellSize, height_); }
 
 template <class F>
 bool StaticGrid::ForEachInBox(const b2AABB& box, F&& f) const {
@@ -197,8 +198,12 @@ bool StaticGrid::ForEachInBox(const b2AABB& box, F&& f) const {
 inline int MovingGrid::Cell(float v) {
   // Far beyond any level the cells stop growing; a search there just sees more shapes.
   constexpr float kLimit = 1 << 20;
-  const float c = std::floor(v / kCellSize);
-  return c < -kLimit ? -(1 << 20) : (c > kLimit ? (1 << 20) : static_cast<int>(c));
+  const float t = v / kCellSize;
+  if (t < -kLimit) return -(1 << 20);
+  if (t >= kLimit + 1.0f) return 1 << 20;
+  // The floor of t, without a call to floor: truncation rounds negative fractions up.
+  const int i = static_cast<int>(t);
+  return static_cast<float>(i) > t ? i - 1 : i;
 }
 
 template <class F>

@@ -38,13 +38,9 @@ engine::BoxCollider2D* RaycastController::Box() {
   return boxcollider;
 }
 
-engine::PhysicsWorld& RaycastController::Physics() {
-  if (physics_ == nullptr) physics_ = &scene().Module<engine::PhysicsWorld>();
+engine::PhysicsWorld& RaycastController::FindPhysics() {
+  physics_ = &scene().Module<engine::PhysicsWorld>();
   return *physics_;
-}
-
-engine::RaycastHit2D RaycastController::Raycast(Vec2 origin, Vec2 direction, float distance, engine::LayerMask mask) {
-  return Physics().Raycast(origin, direction, distance, mask);
 }
 
 void RaycastController::UpdateRaycastOrigins() {

@@ -6,11 +6,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit_2d.h"
 
 namespace engine {
 class BoxCollider2D;
-class PhysicsWorld;
 }  // namespace engine
 
 namespace game {
@@ -59,10 +59,13 @@ class RaycastController : public engine::Component {
  protected:
   // The box collider, fetched again if it was added after this component.
   engine::BoxCollider2D* Box();
-  engine::PhysicsWorld& Physics();
-  engine::RaycastHit2D Raycast(engine::Vec2 origin, engine::Vec2 direction, float distance, engine::LayerMask mask);
+  engine::PhysicsWorld& Physics() { return physics_ != nullptr ? *physics_ : FindPhysics(); }
+  engine::RaycastHit2D Raycast(engine::Vec2 origin, engine::Vec2 direction, float distance, engine::LayerMask mask) {
+    return Physics().Raycast(origin, direction, distance, mask);
+  }
 
  private:
+  engine::PhysicsWorld& FindPhysics();
   engine::PhysicsWorld* physics_ = nullptr;
 };
 
