@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <box2d/b2_math.h>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/bounds.h"
@@ -17,7 +19,6 @@
 class b2Body;
 class b2Fixture;
 class b2Shape;
-struct b2Transform;
 
 namespace engine {
 
@@ -108,6 +109,12 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;
   b2Body* ownBody_ = nullptr;  // kinematic (or static) body when no rigid body carries it
+  // Where ownBody_ is, kept here for our queries (its shapes point at it): a body out of the broad
+  // phase is only told when it enters it again, or when it turns. ownAngle_ is the angle (radians)
+  // the body was last given; ownBodyEnabled_ tells whether the body is in the broad phase.
+  b2Transform ownXf_;
+  float ownAngle_ = 0.0f;
+  bool ownBodyEnabled_ = false;
   std::vector<ColliderShape> shapes_;
   std::uint64_t syncedVersion_ = 0;
   std::uint64_t appliedKey_ = 0;

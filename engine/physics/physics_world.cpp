@@ -92,8 +92,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
   if (Finite(nullptr, "gravity", {gravity.x, gravity.y})) world_->SetGravity({gravity.x, gravity.y});
 }
 
-bool PhysicsWorld::Finite(const Component* owner, const char* what, std::initializer_list<float> values) {
-  if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return true;
+bool PhysicsWorld::Refuse(const Component* owner, const char* what, std::initializer_list<float> values) {
   constexpr int kLoggedRefusals = 20;
   if (refusals_++ < kLoggedRefusals) {
     std::string text;

@@ -8,6 +8,7 @@
 // objects are now, and trigger reports are worked out from the shapes at every step.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -102,7 +103,9 @@ class PhysicsWorld final : public SceneModule {
   int StaticShapeCount() const;
   // The Box2D world (for benchmarks and tools). Every shape has a fixture there, but the bodies of
   // trigger areas without a rigid body, and of other colliders without one until the first dynamic
-  // body arrives, are disabled: they are in no broad phase and found by no b2World query.
+  // body arrives, are disabled: they are in no broad phase and found by no b2World query, and their
+  // place is brought up to date only when they turn or enter the broad phase (our queries read
+  // the collider's own copy of it).
   b2World& Box2D() { return *world_; }
 
   // Called by colliders, rigid bodies and joints; not for game code.
@@ -117,9 +120,19 @@ class PhysicsWorld final : public SceneModule {
  private:
   // The boundary to Box2D: true when every value is finite; otherwise logs what was refused, for
   // whom (the first few times only), and the caller keeps the last good value.
-  bool Finite(const Component* owner, const char* what, std::initializer_list<float> values);
+  bool Finite(const Component* owner, const char* what, std::initializer_list<float> values) {
+    for (float v : values) {
+      if (!std::isfinite(v)) return Refuse(owner, what, values);
+    }
+    return true;
+  }
+  bool Refuse(const Component* owner, const char* what, std::initializer_list<float> values);
   int refusals_ = 0;
   b2Vec2 PlaceBody(const Component& owner, b2Body& body, const Transform& t);
+  // The same for the body of a collider that follows its transform.
+  b2Vec2 PlaceOwnBody(Collider& c, const Transform& t);
+  // Turns a collider's own body's broad phase presence on or off, bringing it to where it is first.
+  void EnableOwnBody(Collider& c, bool enabled);
   class ContactFilter;
   class Sink;
   struct TileGroupSlot {

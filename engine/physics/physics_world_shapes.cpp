@@ -2,6 +2,7 @@
 // step with the transforms of their objects.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -32,6 +33,31 @@ b2Vec2 PhysicsWorld::PlaceBody(const Component& owner, b2Body& body, const Trans
   const b2Vec2 displacement = to - body.GetPosition();
   body.SetTransform(to, t.Rotation() * kDegToRad);
   return displacement;
+}
+
+b2Vec2 PhysicsWorld::PlaceOwnBody(Collider& c, const Transform& t) {
+  const Vec3 p = t.Position();
+  const float rotation = t.Rotation();
+  if (!Finite(&c, "position", {p.x, p.y, rotation})) return b2Vec2_zero;
+  const b2Vec2 to(p.x, p.y);
+  const b2Vec2 displacement = to - c.ownXf_.p;
+  const float angle = rotation * kDegToRad;
+  if (c.ownBodyEnabled_ || std::bit_cast<std::uint32_t>(angle) != std::bit_cast<std::uint32_t>(c.ownAngle_)) {
+    // In the broad phase, or turned: the body itself works out its rotation, and the copy follows.
+    c.ownBody_->SetTransform(to, angle);
+    c.ownXf_ = c.ownBody_->GetTransform();
+    c.ownAngle_ = angle;
+  } else {
+    c.ownXf_.p = to;
+  }
+  return displacement;
+}
+
+void PhysicsWorld::EnableOwnBody(Collider& c, bool enabled) {
+  // A body out of the broad phase was not told where it went; it is now, exactly as when it moved.
+  if (enabled) c.ownBody_->SetTransform(c.ownXf_.p, c.ownAngle_);
+  c.ownBody_->SetEnabled(enabled);
+  c.ownBodyEnabled_ = enabled;
 }
 
 namespace {
@@ -83,6 +109,9 @@ void PhysicsWorld::AttachToOwnBody(Collider& c) {
   }
   def.enabled = NeedsBroadPhase(c);
   c.ownBody_ = world_->CreateBody(&def);
+  c.ownXf_ = c.ownBody_->GetTransform();
+  c.ownAngle_ = def.angle;
+  c.ownBodyEnabled_ = def.enabled;
   if (!c.IsStaticGeometry()) {
     c.movingIndex_ = static_cast<int>(moving_.size());
     moving_.push_back(&c);
@@ -102,7 +131,7 @@ void PhysicsWorld::NoteDynamicBody() {
   // so a grenade that comes and goes does not move thousands of proxies in and out.
   dynamicBodiesSeen_ = true;
   for (Collider* c : moving_) {
-    if (NeedsBroadPhase(*c) && !c->ownBody_->IsEnabled()) c->ownBody_->SetEnabled(true);
+    if (NeedsBroadPhase(*c) && !c->ownBodyEnabled_) EnableOwnBody(*c, true);
   }
 }
 
@@ -147,7 +176,9 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     const Transform& t = c.transform();
     const Vec3 p = t.Position();
     if (Finite(&c, "position", {p.x, p.y, t.Rotation()})) {
-      c.ownBody_->SetTransform({p.x, p.y}, c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad);
+      c.ownAngle_ = c.IsStaticGeometry() ? 0.0f : t.Rotation() * kDegToRad;
+      c.ownBody_->SetTransform({p.x, p.y}, c.ownAngle_);
+      c.ownXf_ = c.ownBody_->GetTransform();
     }
     c.syncedVersion_ = t.Version();
   }
@@ -169,14 +200,16 @@ void PhysicsWorld::BuildShapes(Collider& c) {
   b2Body* body = c.rigidbody_ != nullptr ? c.rigidbody_->body_ : c.ownBody_;
   const bool fixed = c.treeFixed_;
   // isTrigger may have changed; set before the fixtures exist, so no proxy is made in vain.
-  if (body == c.ownBody_ && body->IsEnabled() != NeedsBroadPhase(c)) body->SetEnabled(NeedsBroadPhase(c));
+  if (body == c.ownBody_ && c.ownBodyEnabled_ != NeedsBroadPhase(c)) EnableOwnBody(c, NeedsBroadPhase(c));
+  // A collider's own body is where its copy of the body's place says.
+  const b2Transform& xf = body == c.ownBody_ ? c.ownXf_ : body->GetTransform();
   c.shapes_.clear();
   // Proxies point into shapes_, so it must not grow once they exist.
   c.shapes_.reserve(sink.Count());
   for (int i = 0; i < sink.Count(); ++i) {
     // A shape of an infinite size or place (a scale of 1e30) never reaches Box2D.
     b2AABB local;
-    sink.At(i).Shape().ComputeAABB(&local, body->GetTransform(), 0);
+    sink.At(i).Shape().ComputeAABB(&local, xf, 0);
     if (!IsFiniteBox(local)) {
       Finite(&c, "shape bounds", {local.lowerBound.x, local.lowerBound.y, local.upperBound.x, local.upperBound.y});
       continue;
@@ -192,7 +225,7 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     shape.collider = &c;
     shape.fixture = body->CreateFixture(&def);
     shape.shape = shape.fixture->GetShape();
-    shape.xf = &body->GetTransform();
+    shape.xf = &xf;
     b2AABB aabb;
     shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
     trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, aabb);
@@ -223,7 +256,7 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
 void PhysicsWorld::SyncCollider(Collider& c) {
   const Transform& t = c.transform();
   const Vec3 s = t.LossyScale();
-  const b2Vec2 displacement = PlaceBody(c, *c.ownBody_, t);
+  const b2Vec2 displacement = PlaceOwnBody(c, t);
   c.syncedVersion_ = t.Version();
   if (s.x != c.appliedScale_.x || s.y != c.appliedScale_.y) {
     // A flip or a resize changes the shapes themselves.
