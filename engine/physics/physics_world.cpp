@@ -152,7 +152,13 @@ void PhysicsWorld::StepOnce() {
   SyncTransforms();
   ApplyBodySettings();
   CreatePendingJoints();
-  world_->Step(fixedTimeStep_, kVelocityIterations, kPositionIterations);
+  // With no rigid body and no shape in Box2D's broad phase that could meet one, a Box2D step moves
+  // nothing and makes no contact; it only walks every body. It is skipped then, but never while a
+  // shape built, destroyed or re-filed since the last step still waits for Box2D's broad phase.
+  if (!bodies_.empty() || dynamicBodiesSeen_ || shapesEpoch_ != steppedEpoch_) {
+    world_->Step(fixedTimeStep_, kVelocityIterations, kPositionIterations);
+    steppedEpoch_ = shapesEpoch_;
+  }
   ++stepCount_;
   WriteBackBodies();
   // Children of rigid bodies moved with them.

@@ -260,6 +260,7 @@ class PhysicsWorld final : public SceneModule {
   };
   NearShapes near_;
   std::uint64_t shapesEpoch_ = 0;  // grows whenever a shape is built, destroyed or re-filed
+  std::uint64_t steppedEpoch_ = ~0ull;  // shapesEpoch_ at the last Box2D step
 
   std::uint32_t queryStamp_ = 0;
   std::vector<RaycastHit2D> hitScratch_;
