@@ -190,12 +190,9 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       if (fixed) {
         gathered = trees_->Grid(layer).ForEachInBox(box, note);
       } else {
-        const b2DynamicTree& tree = trees_->Tree(layer, false);
-        gathered = trees_->Moving(layer).ForEachNear(box, [&](int proxyId) {
-          const b2AABB& b = tree.GetFatAABB(proxyId);
+        gathered = trees_->Moving(layer).ForEachNear(box, [&](const ColliderShape& shape, const b2AABB& b) {
           if (!b2TestOverlap(b, box)) return;
-          near_.shapes.push_back({&QueryTrees::ShapeOf(tree, proxyId), b.lowerBound.x, b.lowerBound.y, b.upperBound.x,
-                                  b.upperBound.y, true, false});
+          near_.shapes.push_back({&shape, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, true, false});
         });
       }
       if (!gathered) {

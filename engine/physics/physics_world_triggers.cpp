@@ -75,21 +75,28 @@ void PhysicsWorld::FindTriggerPairs() {
         if (!LayersCollide(a.treeLayer_, b.treeLayer_)) return;
         if (ShapesTouch(*sa.shape, *sa.xf, *sb.shape, *sb.xf)) AddCandidate(a, b);
       };
+      // The grids hold the trees' shapes under the trees' boxes: the shapes whose boxes overlap,
+      // as a walk of the tree finds them (the order does not matter, the pairs are sorted).
+      auto nearOnGrid = [&](const ColliderShape& sb, const b2AABB& b) {
+        if (b2TestOverlap(b, box)) consider(sb);
+      };
       if (a.treeTrigger_) {
         ForEachLayer(trees_->Occupied() & layerCollides_[a.treeLayer_], [&](int layer) {
           if (!aStatic && trees_->Count(layer, true) > 0 &&
               !trees_->Grid(layer).ForEachInBox(box, [&](const ColliderShape& sb, const b2AABB&) { consider(sb); })) {
             QueryTree(trees_->Tree(layer, true), box, consider);
           }
-          if (trees_->Count(layer, false) > 0) QueryTree(trees_->Tree(layer, false), box, consider);
+          if (trees_->Count(layer, false) > 0 && !trees_->Moving(layer).ForEachNear(box, nearOnGrid)) {
+            QueryTree(trees_->Tree(layer, false), box, consider);
+          }
           return true;
         });
-      } else if (trees_->TriggerCount() > 0) {
+      } else if (trees_->TriggerCount() > 0 && !trees_->TriggerGrid().ForEachNear(box, nearOnGrid)) {
         QueryTree(trees_->Triggers(), box, consider);
       }
     }
+    a.moved_ = false;
   }
-  for (Collider* c : colliders_) c->moved_ = false;
   // Two colliders that both moved find each other twice.
   std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
   found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); }),

@@ -57,7 +57,7 @@ void StaticGrid::Rebuild(const b2DynamicTree& tree) {
   items_.swap(filed);
 }
 
-void MovingGrid::Add(int proxyId, const b2AABB& box) {
+void MovingGrid::Add(int proxyId, const b2AABB& box, ColliderShape* data) {
   const auto id = static_cast<std::size_t>(proxyId);
   if (spans_.size() <= id) spans_.resize(id + 1);
   ++shapes_;
@@ -72,24 +72,21 @@ void MovingGrid::Add(int proxyId, const b2AABB& box) {
     for (std::size_t p = 0; p < spans_.size(); ++p) {
       if (static_cast<int>(p) != proxyId && spans_[p].x1 >= spans_[p].x0 && spans_[p].largeIndex < 0) filed.push_back({0, static_cast<int>(p)});
     }
-    std::vector<b2AABB> boxes;
-    for (auto& [e, p] : filed) {
-      const Span& sp = spans_[static_cast<std::size_t>(p)];
-      b2AABB b;
-      b.lowerBound = {static_cast<float>(sp.x0) * kCellSize, static_cast<float>(sp.y0) * kCellSize};
-      b.upperBound = {static_cast<float>(sp.x1) * kCellSize, static_cast<float>(sp.y1) * kCellSize};
-      boxes.push_back(b);
-    }
     heads_.assign(buckets, -1);
     entries_.clear();
     freeEntry_ = -1;
-    for (std::size_t i = 0; i < filed.size(); ++i) File(filed[i].second, boxes[i]);
+    for (const auto& [e, p] : filed) {
+      const Span sp = spans_[static_cast<std::size_t>(p)];
+      File(p, sp.box, sp.data);
+    }
   }
-  File(proxyId, box);
+  File(proxyId, box, data);
 }
 
-void MovingGrid::File(int proxyId, const b2AABB& box) {
+void MovingGrid::File(int proxyId, const b2AABB& box, ColliderShape* data) {
   Span& s = spans_[static_cast<std::size_t>(proxyId)];
+  s.box = box;
+  s.data = data;
   s.x0 = Cell(box.lowerBound.x);
   s.y0 = Cell(box.lowerBound.y);
   s.x1 = Cell(box.upperBound.x);
@@ -111,7 +108,7 @@ void MovingGrid::File(int proxyId, const b2AABB& box) {
         entries_.push_back({});
       }
       int& head = heads_[Bucket(x, y)];
-      entries_[static_cast<std::size_t>(e)] = {proxyId, head, x, y, s.x0, s.y0};
+      entries_[static_cast<std::size_t>(e)] = {proxyId, head, x, y, s.x0, s.y0, box, data};
       head = e;
     }
   }
@@ -149,10 +146,11 @@ void QueryTrees::Insert(ColliderShape& shape, int layer, bool fixed, bool trigge
   Layer& l = layers_[layer];
   shape.proxyId = (fixed ? l.fixed : l.moving).CreateProxy(aabb, &shape);
   if (fixed) l.gridStale = true;
-  else l.movingGrid.Add(shape.proxyId, l.moving.GetFatAABB(shape.proxyId));
+  else l.movingGrid.Add(shape.proxyId, l.moving.GetFatAABB(shape.proxyId), &shape);
   ++(fixed ? l.fixedCount : l.movingCount);
   if (trigger) {
     shape.triggerProxyId = triggers_.CreateProxy(aabb, &shape);
+    triggerGrid_.Add(shape.triggerProxyId, triggers_.GetFatAABB(shape.triggerProxyId), &shape);
     ++triggerCount_;
   }
   UpdateOccupied(layer);
@@ -168,6 +166,7 @@ void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
     shape.proxyId = -1;
   }
   if (shape.triggerProxyId >= 0) {
+    triggerGrid_.Remove(shape.triggerProxyId);
     triggers_.DestroyProxy(shape.triggerProxyId);
     --triggerCount_;
     shape.triggerProxyId = -1;
@@ -183,7 +182,9 @@ void QueryTrees::Move(ColliderShape& shape, int layer, bool fixed, const b2AABB&
     // The tree re-files a shape only when it leaves its (fattened) box.
     if (tree.MoveProxy(shape.proxyId, aabb, displacement) && !fixed) l.movingGrid.Update(shape.proxyId, tree.GetFatAABB(shape.proxyId));
   }
-  if (shape.triggerProxyId >= 0) triggers_.MoveProxy(shape.triggerProxyId, aabb, displacement);
+  if (shape.triggerProxyId >= 0 && triggers_.MoveProxy(shape.triggerProxyId, aabb, displacement)) {
+    triggerGrid_.Update(shape.triggerProxyId, triggers_.GetFatAABB(shape.triggerProxyId));
+  }
 }
 
 void QueryTrees::OptimizeStatic() {

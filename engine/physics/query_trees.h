@@ -62,18 +62,21 @@ class MovingGrid final {
   // search; searches over more cells than this go to the tree.
   static constexpr int kMaxCells = 16;
 
-  void Add(int proxyId, const b2AABB& box);
+  // data is handed back with the shape's box by ForEachNear.
+  void Add(int proxyId, const b2AABB& box, ColliderShape* data);
   void Remove(int proxyId) {
     Unfile(proxyId);
     --shapes_;
   }
   // After the tree moved the shape's box.
   void Update(int proxyId, const b2AABB& box) {
+    ColliderShape* data = spans_[static_cast<std::size_t>(proxyId)].data;
     Unfile(proxyId);
-    File(proxyId, box);
+    File(proxyId, box, data);
   }
-  // Calls f(proxyId) once for every shape filed in a cell the box covers (and every large one),
-  // and returns true; returns false (calling nothing) when the box covers too many cells.
+  // Calls f(shape, its box as filed) once for every shape filed in a cell the box covers (and
+  // every large one), and returns true; returns false (calling nothing) when the box covers too
+  // many cells. The entries carry the box and the shape, so a search reads no tree node.
   template <class F>
   bool ForEachNear(const b2AABB& box, F&& f) const;
 
@@ -81,19 +84,23 @@ class MovingGrid final {
   struct Span {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     int largeIndex = -1;  // on large_, or -1
+    b2AABB box;
+    ColliderShape* data = nullptr;
   };
   struct Entry {
     int proxyId;
     int next;    // the next entry of the same list, or -1
     int x, y;    // the cell it files the shape in
     int x0, y0;  // the shape's first cell
+    b2AABB box;  // the shape's box as filed
+    ColliderShape* data;
   };
   static int Cell(float v);
   std::size_t Bucket(int x, int y) const {
     const auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     return h & (heads_.size() - 1);
   }
-  void File(int proxyId, const b2AABB& box);
+  void File(int proxyId, const b2AABB& box, ColliderShape* data);
   void Unfile(int proxyId);
 
   int shapes_ = 0;
@@ -135,6 +142,8 @@ class QueryTrees final {
   // The grid of a layer's moving shapes, filed by their boxes in Tree(layer, false).
   const MovingGrid& Moving(int layer) const { return layers_[layer].movingGrid; }
   const b2DynamicTree& Triggers() const { return triggers_; }
+  // The grid of every trigger shape, filed by their boxes in Triggers().
+  const MovingGrid& TriggerGrid() const { return triggerGrid_; }
   int TriggerCount() const { return triggerCount_; }
   // Layers holding at least one shape.
   LayerMask Occupied() const { return occupied_; }
@@ -157,6 +166,7 @@ class QueryTrees final {
 
   std::array<Layer, kLayers> layers_;
   b2DynamicTree triggers_;
+  MovingGrid triggerGrid_;
   int triggerCount_ = 0;
   LayerMask occupied_ = 0;
 };
@@ -212,7 +222,10 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
   const int y0 = Cell(box.lowerBound.y), y1 = Cell(box.upperBound.y);
   if (!(x1 >= x0 && y1 >= y0)) return false;
   if (static_cast<long>(x1 - x0 + 1) * static_cast<long>(y1 - y0 + 1) > kMaxCells) return false;
-  for (int p : large_) f(p);
+  for (int p : large_) {
+    const Span& span = spans_[static_cast<std::size_t>(p)];
+    f(*span.data, span.box);
+  }
   if (heads_.empty()) return true;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
@@ -222,7 +235,7 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
         // Other cells share the list; and a shape is seen in the first cell both it and the search cover.
         if (entry.x != x || entry.y != y) continue;
         if (std::max(entry.x0, x0) != x || std::max(entry.y0, y0) != y) continue;
-        f(entry.proxyId);
+        f(*entry.data, entry.box);
       }
     }
   }
