@@ -40,7 +40,8 @@ struct Ray {
   return ray.input.p2.x != ray.input.p1.x || ray.input.p2.y != ray.input.p1.y;
 }
 
-bool InMask(const Collider& c, LayerMask mask) { return (mask & LayerBit(c.layer())) != 0; }
+// The collider's layer is its object's (read here without a call).
+bool InMask(const Collider& c, LayerMask mask) { return (mask & LayerBit(c.gameObject().layer())) != 0; }
 
 RaycastHit2D MakeHit(const Ray& ray, Collider* collider, float fraction, b2Vec2 normal) {
   RaycastHit2D hit;

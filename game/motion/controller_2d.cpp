@@ -1,6 +1,8 @@
 #include "game/motion/controller_2d.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -81,8 +83,8 @@ void Controller2D::ResetFallingThroughPlatform() { collisions.fallingThroughPlat
 void Controller2D::Move(Vec3 velocity, bool standingOnPlatform) { Move(velocity, Vec2{0.0f, 0.0f}, standingOnPlatform); }
 
 void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
-  CalculateRaySpacing();
-  UpdateRaycastOrigins();
+  engine::Bounds b;
+  const bool hasBox = RefreshRays(b);
   collisions.Reset();
   // A kept hit must not point at a collider that is gone.
   if (collisions.ClosestHit.collider != nullptr && !collisions.ClosestHit.object) collisions.ClosestHit = {};
@@ -90,13 +92,11 @@ void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
   playerInput = input;
   if (velocity.x != 0.0f) collisions.faceDir = static_cast<int>(Sign(velocity.x));
   // Without its (required) box the controller has nowhere to cast from; the object still moves.
-  const bool hasBox = boxcollider != nullptr;
   if (hasBox) {
     // All the rays of this move start inside the box and reach at most this far from it.
     const float reach = std::fabs(velocity.x) + std::fabs(velocity.y) + kStillProbeLength + skinWidth;
     const float descend = DescendProbeLength(velocity.x);
     const float down = std::max(checkGroundAheadLength, std::isfinite(descend) ? descend : 0.0f);
-    const engine::Bounds b = boxcollider->bounds();
     Physics().PrepareRays({{b.min.x - reach, b.min.y - reach - down}, {b.max.x + reach, b.max.y + reach}}, collisionMask);
   }
   if (velocity.y < 0.0f && hasBox) DescendSlope(velocity);
@@ -230,7 +230,12 @@ float Controller2D::DescendProbeLength(float moveX) const {
   // the bottom of the world walks every collider below). The small margin keeps float rounding
   // from ever cutting off a hit that would have counted.
   if (!(maxDescendAngle < 89.0f)) return std::numeric_limits<float>::infinity();
-  const float reach = skinWidth + std::tan(Radians(std::max(maxDescendAngle, 0.0f))) * std::fabs(moveX);
+  const float angle = std::max(maxDescendAngle, 0.0f);
+  if (std::bit_cast<std::uint32_t>(angle) != std::bit_cast<std::uint32_t>(descendTanAngle_)) {
+    descendTan_ = std::tan(Radians(angle));
+    descendTanAngle_ = angle;
+  }
+  const float reach = skinWidth + descendTan_ * std::fabs(moveX);
   return reach * 1.01f + 0.01f;
 }
 

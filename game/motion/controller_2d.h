@@ -86,6 +86,9 @@ class Controller2D final : public RaycastController {
   void CheckGroundedAhead();
   // How far down DescendSlope needs to look for a move of moveX.
   float DescendProbeLength(float moveX) const;
+  // tan(maxDescendAngle) for the angle it was last worked out for (the same bits give the same tan).
+  mutable float descendTanAngle_ = -1.0f;
+  mutable float descendTan_ = 0.0f;
 };
 
 }  // namespace game

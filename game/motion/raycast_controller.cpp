@@ -64,3 +64,23 @@ void RaycastController::CalculateRaySpacing() {
 }
 
 }  // namespace game
+
+namespace game {
+
+bool RaycastController::RefreshRays(engine::Bounds& bounds) {
+  horizontalRayCount = std::clamp(horizontalRayCount, 2, INT_MAX);
+  verticalRayCount = std::clamp(verticalRayCount, 2, INT_MAX);
+  engine::BoxCollider2D* box = Box();
+  if (box == nullptr) return false;
+  bounds = box->bounds();
+  const engine::Bounds b = bounds.Inset(skinWidth);
+  horizontalRaySpacing = b.size().y / static_cast<float>(horizontalRayCount - 1);
+  verticalRaySpacing = b.size().x / static_cast<float>(verticalRayCount - 1);
+  raycastOrigins.bottomLeft = {b.min.x, b.min.y};
+  raycastOrigins.bottomRight = {b.max.x, b.min.y};
+  raycastOrigins.topLeft = {b.min.x, b.max.y};
+  raycastOrigins.topRight = {b.max.x, b.max.y};
+  return true;
+}
+
+}  // namespace game

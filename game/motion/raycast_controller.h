@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/bounds.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit_2d.h"
 
@@ -55,6 +56,9 @@ class RaycastController : public engine::Component {
   void UpdateRaycastOrigins();
   // Clamps the ray counts to at least 2 and recomputes their spacing from the shrunken box.
   void CalculateRaySpacing();
+  // Both of the above at once (from one reading of the box), handing the box's bounds back in
+  // bounds; false, with the counts clamped and nothing else done, when there is no box.
+  bool RefreshRays(engine::Bounds& bounds);
 
  protected:
   // The box collider, fetched again if it was added after this component.
