@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class PhysicsWorld;
 class Scene;
 
 class GameObject final {
@@ -83,10 +84,15 @@ class GameObject final {
   // The direct child called name, or nullptr.
   GameObject* FindChild(std::string_view name) const;
 
+  // How many of its colliders and rigid bodies are registered in a physics world now (the physics
+  // world keeps the count, so that it can pass over objects without any).
+  int PhysicsParts() const { return physicsParts_; }
+
  private:
   friend class Scene;
   friend class Transform;
   friend class ObjectRef;
+  friend class PhysicsWorld;
   void Attach(std::unique_ptr<Component> component, std::string_view typeName);
   void OnParentChanged();
 
@@ -96,6 +102,7 @@ class GameObject final {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  int physicsParts_ = 0;
   ObjectSlots::Id slot_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

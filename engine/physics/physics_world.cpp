@@ -149,7 +149,9 @@ void PhysicsWorld::BeforeFrame(Scene& /*scene*/, float dt) {
 
 void PhysicsWorld::StepOnce() {
   PollShapesAndLayers();
-  SyncTransforms();
+  // Nothing moved since everything was last brought up to date (moves through TranslateObject
+  // bring their object up to date at once): no collider can be out of step.
+  if (Transform::ChangeCount() != seenChanges_) SyncTransforms();
   ApplyBodySettings();
   CreatePendingJoints();
   // With no rigid body and no shape in Box2D's broad phase that could meet one, a Box2D step moves
@@ -162,7 +164,7 @@ void PhysicsWorld::StepOnce() {
   ++stepCount_;
   WriteBackBodies();
   // Children of rigid bodies moved with them.
-  SyncTransforms();
+  if (Transform::ChangeCount() != seenChanges_) SyncTransforms();
   FindTriggerPairs();
   DiffPairs();
   DrainReports();
@@ -177,6 +179,7 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   if (rb.world_ != nullptr) return;
   rb.world_ = this;
+  ++rb.gameObject().physicsParts_;
   const Transform& t = rb.transform();
   const Vec3 p = t.Position();
   b2BodyDef def;
@@ -244,6 +247,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   bodies_.pop_back();
   rb.index_ = -1;
   rb.world_ = nullptr;
+  --rb.gameObject().physicsParts_;
 }
 
 void PhysicsWorld::ApplyBodySettings() {

@@ -182,6 +182,7 @@ class PhysicsWorld final : public SceneModule {
   void AttachToOwnBody(Collider& c);
   void RecomputeMass(Rigidbody2D& rb);
   void SyncObjectTree(GameObject& object);
+  void SyncObjectParts(GameObject& object);
   void PollShapesAndLayers();
   // Whether the collider's fixtures must be in Box2D's broad phase (see NoteDynamicBody).
   bool NeedsBroadPhase(const Collider& c) const;

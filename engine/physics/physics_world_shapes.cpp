@@ -80,6 +80,7 @@ constexpr std::size_t kPairKeysReserved = 4;
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.world_ != nullptr) return;
   c.world_ = this;
+  ++c.gameObject().physicsParts_;
   ++c.registration_;
   // Room for the trigger pairs a collider usually has (its ground, a pillar, an area), so that
   // meeting them in play takes nothing from the heap.
@@ -161,6 +162,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool reportExits) {
   colliders_.pop_back();
   c.registeredIndex_ = -1;
   c.world_ = nullptr;
+  --c.gameObject().physicsParts_;
   if (!reportExits) {
     // The collider is being freed: nothing may still point at it.
     auto mentions = [&c](const Report& r) { return r.pair.a == &c || r.pair.b == &c; };
@@ -287,15 +289,21 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 void PhysicsWorld::SyncTransforms() {
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     Collider& c = *moving_[i];
-    if (c.transform().Version() != c.syncedVersion_) SyncCollider(c);
+    if (c.gameObject().transform().Version() != c.syncedVersion_) SyncCollider(c);
   }
   for (Rigidbody2D* rb : bodies_) {
-    if (rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
+    if (rb->gameObject().transform().Version() != rb->syncedVersion_) SyncBody(*rb);
   }
   seenChanges_ = Transform::ChangeCount();
 }
 
 void PhysicsWorld::SyncObjectTree(GameObject& object) {
+  // Most objects of a character (its sprite, its points) hold nothing of ours.
+  if (object.physicsParts_ > 0) SyncObjectParts(object);
+  for (GameObject* child : object.transform().Children()) SyncObjectTree(*child);
+}
+
+void PhysicsWorld::SyncObjectParts(GameObject& object) {
   for (const auto& component : object.Components()) {
     if (auto* c = component->AsCollider()) {
       if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) SyncCollider(*c);
@@ -303,7 +311,6 @@ void PhysicsWorld::SyncObjectTree(GameObject& object) {
       if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
     }
   }
-  for (GameObject* child : object.transform().Children()) SyncObjectTree(*child);
 }
 
 void PhysicsWorld::TranslateObject(GameObject& object, Vec3 offset) {
