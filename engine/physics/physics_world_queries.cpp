@@ -89,8 +89,16 @@ struct FirstHit {
     }
     return -1.0f;
   }
+  // Field by field: a copy of a whole record costs more than making it in place.
   void Write(RaycastHit2D& hit) const {
-    if (collider != nullptr) hit = MakeHit(*ray, collider, best, normal);
+    if (collider == nullptr) return;
+    hit.collider = collider;
+    hit.object = &collider->gameObject();
+    hit.fraction = best;
+    hit.distance = best * ray->length;
+    const b2Vec2 p = ray->origin + hit.distance * ray->dir;
+    hit.point = {p.x, p.y};
+    hit.normal = {normal.x, normal.y};
   }
 };
 
@@ -237,8 +245,9 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
         // The part of the ray still in play, against the shape's box.
         const b2Vec2 end = p1 + cast.best * (p2 - p1);
         constexpr float kMargin = 1e-4f;
-        const bool touches = std::min(p1.x, end.x) <= n.maxX + kMargin && std::max(p1.x, end.x) >= n.minX - kMargin &&
-                             std::min(p1.y, end.y) <= n.maxY + kMargin && std::max(p1.y, end.y) >= n.minY - kMargin;
+        // One test of all four sides (no branch on each).
+        const bool touches = (std::min(p1.x, end.x) <= n.maxX + kMargin) & (std::max(p1.x, end.x) >= n.minX - kMargin) &
+                             (std::min(p1.y, end.y) <= n.maxY + kMargin) & (std::max(p1.y, end.y) >= n.minY - kMargin);
         if (touches) {
           cast.tree = nullptr;
           cast.checkLayer = n.checkLayer;
