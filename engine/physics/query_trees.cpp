@@ -62,7 +62,10 @@ void MovingGrid::Add(int proxyId, const b2AABB& box, ColliderShape* data) {
   if (spans_.size() <= id) spans_.resize(id + 1);
   ++shapes_;
   const auto most = static_cast<std::size_t>(shapes_) * kMaxCells;
-  if (entries_.capacity() < most) entries_.reserve(2 * most);
+  if (entries_.capacity() < most) {
+    entries_.reserve(2 * most);
+    spare_.reserve(entries_.capacity());
+  }
   if (large_.capacity() < static_cast<std::size_t>(shapes_)) large_.reserve(2 * static_cast<std::size_t>(shapes_));
   // Lists stay short: at least four buckets a shape, the crowd filed again when it outgrows them.
   if (heads_.size() < 4 * static_cast<std::size_t>(shapes_)) {
@@ -81,6 +84,26 @@ void MovingGrid::Add(int proxyId, const b2AABB& box, ColliderShape* data) {
     }
   }
   File(proxyId, box, data);
+}
+
+void MovingGrid::Compact() {
+  refiled_ = 0;
+  if (spare_.capacity() < entries_.size()) return;  // never: reserved together
+  spare_.clear();
+  for (int& head : heads_) {
+    int* link = &head;
+    for (int e = head; e >= 0;) {
+      const Entry& entry = entries_[static_cast<std::size_t>(e)];
+      const int next = entry.next;
+      spare_.push_back(entry);
+      *link = static_cast<int>(spare_.size()) - 1;
+      link = &spare_.back().next;
+      e = next;
+    }
+    *link = -1;
+  }
+  entries_.swap(spare_);
+  freeEntry_ = -1;
 }
 
 void MovingGrid::File(int proxyId, const b2AABB& box, ColliderShape* data) {

@@ -73,6 +73,9 @@ class MovingGrid final {
     ColliderShape* data = spans_[static_cast<std::size_t>(proxyId)].data;
     Unfile(proxyId);
     File(proxyId, box, data);
+    // Entries re-filed come from wherever the last freed one was: after a while the lists of
+    // neighbouring cells lie all over the pool, and are laid out again.
+    if (++refiled_ > 2 * static_cast<long>(shapes_) + 256) Compact();
   }
   // Calls f(shape, its box as filed) once for every shape filed in a cell the box covers (and
   // every large one), and returns true; returns false (calling nothing) when the box covers too
@@ -96,10 +99,14 @@ class MovingGrid final {
     ColliderShape* data;
   };
   static int Cell(float v);
+  // Cells side by side in x have buckets side by side, so a search over a few cells of a row reads
+  // one stretch of heads_ (and, once laid out again, of entries_).
   std::size_t Bucket(int x, int y) const {
-    const auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    const auto h = static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) * 2654435761u;
     return h & (heads_.size() - 1);
   }
+  // Copies every list, in bucket order and each in its own order, into one stretch of the pool.
+  void Compact();
   void File(int proxyId, const b2AABB& box, ColliderShape* data);
   void Unfile(int proxyId);
 
@@ -108,6 +115,8 @@ class MovingGrid final {
   std::vector<int> heads_;      // first entry of each bucket's list, or -1; a power of two, about 4 per shape
   std::vector<Entry> entries_;  // at most kMaxCells for each shape
   int freeEntry_ = -1;          // a list of unused entries
+  std::vector<Entry> spare_;    // the pool Compact lays the lists out in; as large as entries_
+  long refiled_ = 0;            // shapes re-filed since the last layout
   std::vector<int> large_;
 };
 
