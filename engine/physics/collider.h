@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
 #include "engine/core/component.h"
@@ -47,6 +48,8 @@ struct ColliderShape {
   const b2Transform* xf = nullptr;  // the body's transform, owned by Box2D
   int proxyId = -1;                 // in the query tree of its layer
   int triggerProxyId = -1;          // in the tree of all trigger shapes, for trigger areas
+  // The shape's exact box as it was last filed in the trees (worked out from shape and *xf then).
+  b2AABB aabb;
 };
 
 class Collider : public Component {

@@ -228,9 +228,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     shape.fixture = body->CreateFixture(&def);
     shape.shape = shape.fixture->GetShape();
     shape.xf = &xf;
-    b2AABB aabb;
-    shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
-    trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, aabb);
+    shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+    trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, shape.aabb);
   }
   if (c.rigidbody_ != nullptr) RecomputeMass(*c.rigidbody_);
 }
@@ -249,9 +248,8 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
   const bool fixed = c.treeFixed_;
   c.moved_ = true;
   for (ColliderShape& shape : c.shapes_) {
-    b2AABB aabb;
-    shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
-    trees_->Move(shape, c.treeLayer_, fixed, aabb, displacement);
+    shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+    trees_->Move(shape, c.treeLayer_, fixed, shape.aabb, displacement);
   }
 }
 
@@ -335,9 +333,8 @@ void PhysicsWorld::PollShapesAndLayers() {
     ++shapesEpoch_;
     for (ColliderShape& shape : c.shapes_) {
       trees_->Remove(shape, c.treeLayer_, fixed);
-      b2AABB aabb;
-      shape.shape->ComputeAABB(&aabb, *shape.xf, 0);
-      trees_->Insert(shape, layer, fixed, c.treeTrigger_, aabb);
+      shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+      trees_->Insert(shape, layer, fixed, c.treeTrigger_, shape.aabb);
     }
     c.treeLayer_ = layer;
     c.moved_ = true;

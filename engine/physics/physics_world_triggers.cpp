@@ -62,8 +62,10 @@ void PhysicsWorld::FindTriggerPairs() {
     const bool aStatic = a.IsStaticGeometry();
     const GameObject* objectA = &a.gameObject();
     for (const ColliderShape& sa : a.shapes_) {
-      b2AABB box;
-      sa.shape->ComputeAABB(&box, *sa.xf, 0);
+      // A collider on its own body has its box from its last filing, at the place it still has; a
+      // rigid body may have moved a little in Box2D without its object seeing it.
+      b2AABB box = sa.aabb;
+      if (a.rigidbody_ != nullptr) sa.shape->ComputeAABB(&box, *sa.xf, 0);
       // Touching counts, so widen the box by the slop.
       box.lowerBound -= b2Vec2(kTouchSlop, kTouchSlop);
       box.upperBound += b2Vec2(kTouchSlop, kTouchSlop);
