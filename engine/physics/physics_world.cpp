@@ -212,10 +212,13 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     auto* c = dynamic_cast<Collider*>(component.get());
     if (c == nullptr || c->world_ != this || c->ownBody_ == nullptr || c->IsStaticGeometry()) continue;
     DestroyShapes(*c);
-    auto at = std::find(moving_.begin(), moving_.end(), c);
-    if (at != moving_.end()) {
-      *at = moving_.back();
+    // It no longer follows its transform; the last follower takes its place (and learns where).
+    if (c->movingIndex_ >= 0) {
+      Collider* last = moving_.back();
+      moving_[static_cast<std::size_t>(c->movingIndex_)] = last;
+      last->movingIndex_ = c->movingIndex_;
       moving_.pop_back();
+      c->movingIndex_ = -1;
     }
     world_->DestroyBody(c->ownBody_);
     c->ownBody_ = nullptr;

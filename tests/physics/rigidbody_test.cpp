@@ -112,6 +112,25 @@ TEST_F(RigidbodyTest, BodiesLandOnFollowersMadeBeforeAnyBodyAndFallThroughTrigge
   EXPECT_NEAR(At(late).y, 0.75f, 0.03f);
 }
 
+TEST_F(RigidbodyTest, ABodyAddedToARegisteredColliderLeavesTheOtherFollowersInStep) {
+  // A and B follow their transforms; then A gets a body. Moving A, and removing B, must keep every
+  // collider where it is.
+  BoxCollider2D& a = Box("A", {0, 0}, {1, 1});
+  BoxCollider2D& b = Box("B", {5, 0}, {1, 1});
+  auto& rb = a.gameObject().AddComponent<Rigidbody2D>();
+  rb.bodyType = RigidbodyType2D::Kinematic;
+  const LayerMask ground = Mask({"Ground"});
+  // Everything in step first, so the move brings its object up to date at once.
+  EXPECT_FLOAT_EQ(physics().Raycast({-5, 0}, {1, 0}, 10, ground).distance, 4.5f);
+  physics().TranslateObject(a.gameObject(), {0, 2, 0});
+  EXPECT_FLOAT_EQ(physics().Raycast({-5, 2}, {1, 0}, 10, ground).distance, 4.5f);
+  b.SetEnabled(false);
+  BoxCollider2D& c = Box("C", {8, 0}, {1, 1});
+  physics().TranslateObject(c.gameObject(), {0, -3, 0});
+  EXPECT_FLOAT_EQ(physics().Raycast({0, -3}, {1, 0}, 20, ground).distance, 7.5f);
+  EXPECT_FALSE(physics().Raycast({0, 0}, {1, 0}, 20, ground)) << "B is gone and A was lifted";
+}
+
 TEST_F(RigidbodyTest, FrameLengthDecidesTheNumberOfSteps) {
   Body("Crate", {0, 0});
   Frames(1, 2 * kFrame);
