@@ -216,8 +216,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (c->movingIndex_ >= 0) {
       Collider* last = moving_.back();
       moving_[static_cast<std::size_t>(c->movingIndex_)] = last;
+      followers_[static_cast<std::size_t>(c->movingIndex_)] = followers_.back();
       last->movingIndex_ = c->movingIndex_;
       moving_.pop_back();
+      followers_.pop_back();
       c->movingIndex_ = -1;
     }
     world_->DestroyBody(c->ownBody_);
@@ -240,7 +242,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     c->rigidbody_ = nullptr;
     AttachToOwnBody(*c);
     BuildShapes(*c);
-    c->syncedVersion_ = c->transform().Version();
+    NoteSynced(*c, c->transform().Version());
   }
   world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;

@@ -233,6 +233,14 @@ class PhysicsWorld final : public SceneModule {
 
   std::vector<Collider*> colliders_;  // every registered collider
   std::vector<Collider*> moving_;     // registered colliders that follow their transform
+  // Beside moving_, index for index: each one's transform and the version it was last brought up to
+  // date at, so that looking for the ones that moved reads no collider.
+  struct Follower {
+    const Transform* transform;
+    std::uint64_t syncedVersion;
+  };
+  std::vector<Follower> followers_;
+  void NoteSynced(Collider& c, std::uint64_t version);
   std::vector<Rigidbody2D*> bodies_;
   std::vector<SpringJoint2D*> joints_;
 

@@ -95,7 +95,12 @@ void PhysicsWorld::AddCollider(Collider& c) {
     AttachToOwnBody(c);
   }
   BuildShapes(c);
-  c.syncedVersion_ = c.transform().Version();
+  NoteSynced(c, c.transform().Version());
+}
+
+void PhysicsWorld::NoteSynced(Collider& c, std::uint64_t version) {
+  c.syncedVersion_ = version;
+  if (c.movingIndex_ >= 0) followers_[static_cast<std::size_t>(c.movingIndex_)].syncedVersion = version;
 }
 
 void PhysicsWorld::AttachToOwnBody(Collider& c) {
@@ -116,6 +121,7 @@ void PhysicsWorld::AttachToOwnBody(Collider& c) {
   if (!c.IsStaticGeometry()) {
     c.movingIndex_ = static_cast<int>(moving_.size());
     moving_.push_back(&c);
+    followers_.push_back({&c.gameObject().transform(), c.syncedVersion_});
   }
 }
 
@@ -151,8 +157,10 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool reportExits) {
     if (c.movingIndex_ >= 0) {
       Collider* last = moving_.back();
       moving_[c.movingIndex_] = last;
+      followers_[static_cast<std::size_t>(c.movingIndex_)] = followers_.back();
       last->movingIndex_ = c.movingIndex_;
       moving_.pop_back();
+      followers_.pop_back();
       c.movingIndex_ = -1;
     }
   }
@@ -182,7 +190,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
       c.ownBody_->SetTransform({p.x, p.y}, c.ownAngle_);
       c.ownXf_ = c.ownBody_->GetTransform();
     }
-    c.syncedVersion_ = t.Version();
+    NoteSynced(c, t.Version());
   }
   BuildShapes(c);
 }
@@ -257,7 +265,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const Transform& t = c.transform();
   const Vec3 s = t.LossyScale();
   const b2Vec2 displacement = PlaceOwnBody(c, t);
-  c.syncedVersion_ = t.Version();
+  NoteSynced(c, t.Version());
   if (s.x != c.appliedScale_.x || s.y != c.appliedScale_.y) {
     // A flip or a resize changes the shapes themselves.
     DestroyShapes(c);
@@ -286,8 +294,8 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::SyncTransforms() {
   for (std::size_t i = 0; i < moving_.size(); ++i) {
-    Collider& c = *moving_[i];
-    if (c.gameObject().transform().Version() != c.syncedVersion_) SyncCollider(c);
+    const Follower& f = followers_[i];
+    if (f.transform->Version() != f.syncedVersion) SyncCollider(*moving_[i]);
   }
   for (Rigidbody2D* rb : bodies_) {
     if (rb->gameObject().transform().Version() != rb->syncedVersion_) SyncBody(*rb);
