@@ -35,6 +35,38 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Divide({unturned.x, unturned.y, offset.z}, localScale_);
 }
 
+std::vector<Transform*> Transform::touched_ = [] {
+  std::vector<Transform*> list;
+  list.reserve(kTouchedListLength);
+  return list;
+}();
+
+Transform::~Transform() {
+  if (listed_) Untouch(*this);
+}
+
+void Transform::Watch() {
+  for (Transform* t = this; t != nullptr && !t->watched_;
+       t = t->Parent() != nullptr ? &t->Parent()->transform() : nullptr) {
+    t->watched_ = true;
+  }
+}
+
+void Transform::List() {
+  if (touched_.size() < kTouchedListLength) {
+    touched_.push_back(this);
+    listed_ = true;
+  } else {
+    ++touchOverflows_;
+  }
+}
+
+void Transform::Untouch(Transform& t) {
+  if (!t.listed_) return;
+  t.listed_ = false;
+  touched_.erase(std::find(touched_.begin(), touched_.end(), &t));
+}
+
 void Transform::Keep(CachedValue v) const {
   cached_ |= v;
   for (const Transform* t = this; t != nullptr && !t->keepsBelow_; t = ParentTransform(*t)) t->keepsBelow_ = true;
@@ -113,6 +145,8 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
   Invalidate();
   parent_ = parent;
   if (parent_ != nullptr) parent_->transform().children_.push_back(&owner_);
+  // A watched object's new ancestors move it too.
+  if (watched_ && parent_ != nullptr) parent_->transform().Watch();
   if (keepWorld) {
     const Vec3 parentScale = parent_ != nullptr ? parent_->transform().LossyScale() : Vec3{1, 1, 1};
     localScale_ = Divide(worldScale, parentScale);

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about z (degrees) and scale of an object, relative to its parent.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@ class GameObject;
 class Transform final {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -56,14 +58,32 @@ class Transform final {
   // Grows whenever any transform changes; physics compares it to skip re-syncing when nothing moved.
   static std::uint64_t ChangeCount() { return changeCount_; }
 
+  // Watched transforms: those of objects that carry physics shapes, and all their ancestors (a
+  // physics world watches the objects of its colliders and rigid bodies; a watch is never lifted).
+  // A watched transform that changes puts itself on a short list of touched transforms, in the
+  // order of their first change, so that the physics world can bring just those objects up to date
+  // instead of looking at every collider.
+  void Watch();
+  bool Watched() const { return watched_; }
+  static constexpr std::size_t kTouchedListLength = 64;
+  // The list (transforms of every scene; each is on it at most once).
+  static const std::vector<Transform*>& Touched() { return touched_; }
+  // Takes t off the list.
+  static void Untouch(Transform& t);
+  // Grows each time a watched transform changed while the list was full (it then went unlisted):
+  // whoever saw it grow must look at everything.
+  static std::uint64_t TouchOverflows() { return touchOverflows_; }
+
  private:
   friend class GameObject;
   friend class Scene;
   void Touch() {
     ++version_;
     ++changeCount_;
+    if (watched_ && !listed_) List();
     Invalidate();
   }
+  void List();
 
   // World values are worked out from the parent chain on first read and kept until this object or
   // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
@@ -90,6 +110,10 @@ class Transform final {
   // set on every ancestor of an object on which it is set.
   mutable bool keepsBelow_ = false;
   static inline std::uint64_t changeCount_ = 0;
+  bool watched_ = false;
+  bool listed_ = false;
+  static std::vector<Transform*> touched_;
+  static inline std::uint64_t touchOverflows_ = 0;
 };
 
 }  // namespace engine

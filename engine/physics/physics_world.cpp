@@ -54,6 +54,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   hitScratch_.reserve(64);
   near_.shapes.reserve(64);
   colliderScratch_.reserve(64);
+  movedColliders_.reserve(1024);
+  movedBodies_.reserve(256);
   found_.reserve(256);
   live_.reserve(256);
   reports_.reserve(256);
@@ -180,6 +182,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
   if (rb.world_ != nullptr) return;
   rb.world_ = this;
   ++rb.gameObject().physicsParts_;
+  rb.gameObject().transform().Watch();
   const Transform& t = rb.transform();
   const Vec3 p = t.Position();
   b2BodyDef def;

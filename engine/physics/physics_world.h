@@ -182,6 +182,13 @@ class PhysicsWorld final : public SceneModule {
   void AttachToOwnBody(Collider& c);
   void RecomputeMass(Rigidbody2D& rb);
   void SyncObjectTree(GameObject& object);
+  // Brings up to date the followers and bodies at or below the touched transforms of this scene
+  // (Transform::Touched), in the order a look at every one of them would; false, doing nothing,
+  // when the list may be incomplete (it overflowed since this world last looked at everything).
+  bool SyncTouched();
+  void CollectMoved(GameObject& object);
+  // Takes this scene's transforms off the list of touched ones.
+  void DropTouched();
   void SyncObjectParts(GameObject& object);
   void PollShapesAndLayers();
   // Whether the collider's fixtures must be in Box2D's broad phase (see NoteDynamicBody).
@@ -227,6 +234,9 @@ class PhysicsWorld final : public SceneModule {
   double accumulator_ = 0.0;
   int stepCount_ = 0;
   std::uint64_t seenChanges_ = ~0ull;
+  std::uint64_t seenOverflows_ = ~0ull;  // Transform::TouchOverflows() at the last look at every collider
+  std::vector<Collider*> movedColliders_;  // scratch of SyncTouched
+  std::vector<Rigidbody2D*> movedBodies_;
   std::array<LayerMask, 32> layerCollides_;
   // A dynamic body has been in the world: solid followers are in Box2D's broad phase since.
   bool dynamicBodiesSeen_ = false;

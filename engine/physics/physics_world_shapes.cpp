@@ -81,6 +81,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   if (c.world_ != nullptr) return;
   c.world_ = this;
   ++c.gameObject().physicsParts_;
+  c.gameObject().transform().Watch();
   ++c.registration_;
   // Room for the trigger pairs a collider usually has (its ground, a pillar, an area), so that
   // meeting them in play takes nothing from the heap.
@@ -293,14 +294,69 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (std::size_t i = 0; i < moving_.size(); ++i) {
-    const Follower& f = followers_[i];
-    if (f.transform->Version() != f.syncedVersion) SyncCollider(*moving_[i]);
-  }
-  for (Rigidbody2D* rb : bodies_) {
-    if (rb->gameObject().transform().Version() != rb->syncedVersion_) SyncBody(*rb);
+  if (!SyncTouched()) {
+    seenOverflows_ = Transform::TouchOverflows();
+    DropTouched();
+    for (std::size_t i = 0; i < moving_.size(); ++i) {
+      const Follower& f = followers_[i];
+      if (f.transform->Version() != f.syncedVersion) SyncCollider(*moving_[i]);
+    }
+    for (Rigidbody2D* rb : bodies_) {
+      if (rb->gameObject().transform().Version() != rb->syncedVersion_) SyncBody(*rb);
+    }
   }
   seenChanges_ = Transform::ChangeCount();
+}
+
+bool PhysicsWorld::SyncTouched() {
+  if (Transform::TouchOverflows() != seenOverflows_) return false;
+  // A follower or body is out of step only when its transform or an ancestor changed, and each of
+  // those (being watched) is on the list: the ones found below the listed transforms are exactly
+  // those a look at every collider would bring up to date, and they are taken in that order.
+  movedColliders_.clear();
+  movedBodies_.clear();
+  const std::vector<Transform*>& touched = Transform::Touched();
+  for (std::size_t i = 0; i < touched.size();) {
+    Transform& t = *touched[i];
+    if (&t.gameObject().scene() != &scene_) {
+      ++i;
+      continue;
+    }
+    CollectMoved(t.gameObject());
+    Transform::Untouch(t);  // the next one takes its place
+  }
+  auto byMovingIndex = [](const Collider* a, const Collider* b) { return a->movingIndex_ < b->movingIndex_; };
+  std::sort(movedColliders_.begin(), movedColliders_.end(), byMovingIndex);
+  movedColliders_.erase(std::unique(movedColliders_.begin(), movedColliders_.end()), movedColliders_.end());
+  auto byIndex = [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->index_ < b->index_; };
+  std::sort(movedBodies_.begin(), movedBodies_.end(), byIndex);
+  movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()), movedBodies_.end());
+  for (Collider* c : movedColliders_) SyncCollider(*c);
+  for (Rigidbody2D* rb : movedBodies_) SyncBody(*rb);
+  return true;
+}
+
+void PhysicsWorld::CollectMoved(GameObject& object) {
+  if (object.physicsParts_ > 0) {
+    for (const auto& component : object.Components()) {
+      if (auto* c = component->AsCollider()) {
+        if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) {
+          movedColliders_.push_back(c);
+        }
+      } else if (auto* rb = component->AsRigidbody2D()) {
+        if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) movedBodies_.push_back(rb);
+      }
+    }
+  }
+  for (GameObject* child : object.transform().Children()) CollectMoved(*child);
+}
+
+void PhysicsWorld::DropTouched() {
+  const std::vector<Transform*>& touched = Transform::Touched();
+  for (std::size_t i = 0; i < touched.size();) {
+    if (&touched[i]->gameObject().scene() == &scene_) Transform::Untouch(*touched[i]);
+    else ++i;
+  }
 }
 
 void PhysicsWorld::SyncObjectTree(GameObject& object) {
@@ -325,6 +381,8 @@ void PhysicsWorld::TranslateObject(GameObject& object, Vec3 offset) {
   object.transform().Translate(offset);
   if (!inStep) return;
   SyncObjectTree(object);
+  // In step before, so the move itself is all this scene has on the list of touched transforms.
+  Transform::Untouch(object.transform());
   seenChanges_ = Transform::ChangeCount();
 }
 

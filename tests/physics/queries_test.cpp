@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/physics/polygon_collider_2d.h"
 #include "tests/support/allocation_counter.h"
@@ -87,6 +89,24 @@ TEST_F(QueriesTest, CollidersFollowTheirTransformWithoutAStep) {
   child.AddComponent<BoxCollider2D>();
   parent.transform().SetPosition({0, -20, 0});
   EXPECT_FLOAT_EQ(physics().Raycast({-5, -20}, {1, 0}, 10, ground).distance, 4.5f);
+}
+
+TEST_F(QueriesTest, MovesBetweenQueriesAreSeenHoweverManyAndThroughParentsGainedLater) {
+  const LayerMask ground = Mask({"Ground"});
+  // More moved objects than the physics world keeps a list of: it then looks at every collider.
+  std::vector<BoxCollider2D*> boxes;
+  for (int i = 0; i < 100; ++i) boxes.push_back(&Box("B" + std::to_string(i), {3.0f * i, 0}, {1, 1}));
+  EXPECT_TRUE(physics().Raycast({-1, 0}, {1, 0}, 2, ground));
+  for (int i = 0; i < 100; ++i) boxes[i]->transform().SetPosition({3.0f * i, 10, 0});
+  EXPECT_FALSE(physics().Raycast({-1, 0}, {1, 0}, 400, ground));
+  EXPECT_FLOAT_EQ(physics().Raycast({200, 10}, {1, 0}, 10, ground).distance, 0.5f);
+  // A parent given after the collider registered carries it when the parent alone moves.
+  GameObject& parent = scene.CreateObject("Carrier");
+  boxes[0]->transform().SetParent(&parent);
+  EXPECT_FLOAT_EQ(physics().Raycast({-5, 10}, {1, 0}, 10, ground).distance, 4.5f);
+  parent.transform().SetPosition({0, 20, 0});
+  EXPECT_FLOAT_EQ(physics().Raycast({-5, 30}, {1, 0}, 10, ground).distance, 4.5f);
+  EXPECT_FALSE(physics().Raycast({-5, 10}, {1, 0}, 2, ground));
 }
 
 TEST_F(QueriesTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
