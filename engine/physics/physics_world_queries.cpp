@@ -25,19 +25,27 @@ struct Ray {
 
 // False for a ray of no length or no direction; those only test the origin. Inlined into the
 // casts: built in place, the ray's points are read back without a round trip through memory.
-[[gnu::always_inline]] inline bool MakeRay(Vec2 origin, Vec2 direction, float distance, Ray& ray) {
+[[gnu::always_inline]] inline bool MakeRay(Vec2 origin, Vec2 direction, float distance, Ray& ray, b2Vec2& p1,
+                                           b2Vec2& p2) {
   const float m2 = direction.SqrMagnitude();
   // Most rays come with a unit direction: its length is exactly 1, and so is every quotient below.
   const float m = m2 == 1.0f ? 1.0f : std::sqrt(m2);
   if (!(m > 1e-12f) || !(distance > 0.0f)) return false;
-  ray.origin = {origin.x, origin.y};
-  ray.dir = m2 == 1.0f ? b2Vec2(direction.x, direction.y) : b2Vec2(direction.x / m, direction.y / m);
-  ray.length = std::min(distance, PhysicsWorld::kMaxRayDistance);
-  ray.input.p1 = ray.origin;
-  ray.input.p2 = ray.origin + ray.length * ray.dir;
+  const b2Vec2 from(origin.x, origin.y);
+  const b2Vec2 dir = m2 == 1.0f ? b2Vec2(direction.x, direction.y) : b2Vec2(direction.x / m, direction.y / m);
+  const float length = std::min(distance, PhysicsWorld::kMaxRayDistance);
+  const b2Vec2 to = from + length * dir;
+  // The caller reads the ends from here, not back from the ray it was just given.
+  p1 = from;
+  p2 = to;
+  ray.origin = from;
+  ray.dir = dir;
+  ray.length = length;
+  ray.input.p1 = from;
+  ray.input.p2 = to;
   ray.input.maxFraction = 1.0f;
   // Far from the origin of the world a very short ray may round to no length at all.
-  return ray.input.p2.x != ray.input.p1.x || ray.input.p2.y != ray.input.p1.y;
+  return to.x != from.x || to.y != from.y;
 }
 
 // The collider's layer is its object's (read here without a call).
@@ -71,7 +79,7 @@ struct FirstHit {
   float RayCastCallback(const b2RayCastInput& input, int proxyId) {
     return Visit(QueryTrees::ShapeOf(*tree, proxyId), input);
   }
-  float Visit(const ColliderShape& s, const b2RayCastInput& input) {
+  [[gnu::always_inline]] float Visit(const ColliderShape& s, const b2RayCastInput& input) {
     if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
     b2RayCastOutput out;
     if (s.shape->RayCast(&out, input, *s.xf, 0)) {
@@ -224,21 +232,21 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
   }
   EnsureSynced();
   Ray ray;
-  if (!MakeRay(origin, direction, distance, ray)) {
+  b2Vec2 p1, p2;
+  if (!MakeRay(origin, direction, distance, ray, p1, p2)) {
     result.collider = OverlapPoint(origin, mask);
     if (result.collider != nullptr) result.object = &result.collider->gameObject();
     result.point = origin;
     result.normal = -direction.Normalized();
     return result;
   }
-  FirstHit cast{&ray, mask};
-  const b2Vec2 p1 = ray.input.p1;
-  const b2Vec2 p2 = ray.input.p2;
   if (near_.valid && near_.mask == mask && near_.changes == Transform::ChangeCount() && near_.epoch == shapesEpoch_ &&
       near_.area.Contains({std::min(p1.x, p2.x), std::min(p1.y, p2.y)}) &&
       near_.area.Contains({std::max(p1.x, p2.x), std::max(p1.y, p2.y)})) {
     // Every shape the tree walks would test overlaps the area, so it is on the list: testing the
     // list in the trees' order, with the trees' rules for shortening the ray, finds the same hit.
+    // (A search of its own, apart from the tree walk's below, so that it can live in registers.)
+    FirstHit cast{&ray, mask};
     bool treeDone = false;
     for (const NearShape& n : near_.shapes) {
       if (!treeDone) {
@@ -263,6 +271,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     cast.Write(result);
     return result;
   }
+  FirstHit cast{&ray, mask};
   ForEachLayer(mask & trees_->Occupied(), [&](int layer) {
     for (bool fixed : {true, false}) {
       if (trees_->Count(layer, fixed) == 0) continue;
@@ -303,7 +312,8 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerM
   if (!Finite(nullptr, "ray", {origin.x, origin.y, direction.x, direction.y, std::isnan(distance) ? distance : 0.0f})) return 0;
   EnsureSynced();
   Ray ray;
-  if (!MakeRay(origin, direction, distance, ray)) {
+  b2Vec2 p1, p2;
+  if (!MakeRay(origin, direction, distance, ray, p1, p2)) {
     if (results.empty()) return 0;
     RaycastHit2D hit = Raycast(origin, direction, 0.0f, mask);
     if (!hit) return 0;
