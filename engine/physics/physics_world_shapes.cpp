@@ -62,7 +62,7 @@ void PhysicsWorld::EnableOwnBody(Collider& c, bool enabled) {
 
 namespace {
 int TreeLayerOf(const Collider& c) {
-  const int layer = c.layer();
+  const int layer = c.gameObject().layer();  // Collider::layer(), without the call
   return layer >= 0 && layer < QueryTrees::kLayers ? layer : 0;
 }
 // Surface of every collider, as felt by the rigid bodies that touch it (thrown objects, debris):
