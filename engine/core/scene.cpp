@@ -70,6 +70,7 @@ void Scene::MarkDestroying(GameObject& object) {
 void Scene::OnComponentAdded(Component& c) {
   c.wantsSteps_ = c.WantsFrameSteps();
   components_.push_back(&c);
+  if (c.wantsSteps_) stepping_.push_back(&c);
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnComponentAdded(*this, c);
   if (batchDepth_ > 0) {
     waitingCreation_.push_back(&c);
@@ -162,16 +163,16 @@ void Scene::Step(float unscaledDt) {
   MergeNewModules();
   RunPendingStarts();
   // Components added during a phase wait for the next frame.
-  std::size_t n = components_.size();
+  std::size_t n = stepping_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->wantsSteps_ && c->started_ && c->activeState_) c->OnFrame(dt);
+    Component* c = stepping_[i];
+    if (c->started_ && c->activeState_) c->OnFrame(dt);
   }
   routines_.Step(time_.time);
-  n = components_.size();
+  n = stepping_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->wantsSteps_ && c->started_ && c->activeState_) c->OnLateFrame(dt);
+    Component* c = stepping_[i];
+    if (c->started_ && c->activeState_) c->OnLateFrame(dt);
   }
   runningModules_ = true;
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterLateFrame(*this);
@@ -221,6 +222,7 @@ void Scene::FlushDestroyed() {
     if (anyDestroying_) continue;  // an OnDestroyed marked more: give them their calls first
     auto isDying = [](const Component* c) { return c->gameObject().destroying_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), isDying), components_.end());
+    stepping_.erase(std::remove_if(stepping_.begin(), stepping_.end(), isDying), stepping_.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDying), startQueue_.end());
     waitingCreation_.erase(std::remove_if(waitingCreation_.begin(), waitingCreation_.end(), isDying),
                            waitingCreation_.end());

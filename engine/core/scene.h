@@ -122,6 +122,9 @@ class Scene final {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every component in creation order
+  // Those of components_ that take frame steps, in the same order: the frame passes over the rest
+  // (colliders, renderers, widgets) without reading them.
+  std::vector<Component*> stepping_;
   std::vector<Component*> waitingCreation_;
   std::vector<Component*> startQueue_;
   std::vector<SceneModule*> moduleSlots_;
