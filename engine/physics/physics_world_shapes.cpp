@@ -337,13 +337,19 @@ bool PhysicsWorld::SyncTouched() {
 }
 
 void PhysicsWorld::CollectMoved(GameObject& object) {
-  if (object.physicsParts_ > 0) {
+  int left = object.physicsParts_;
+  if (left > 0) {
     for (const auto& component : object.Components()) {
+      if (left == 0) break;
       if (auto* c = component->AsCollider()) {
+        if (c->world_ == nullptr) continue;
+        --left;
         if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) {
           movedColliders_.push_back(c);
         }
       } else if (auto* rb = component->AsRigidbody2D()) {
+        if (rb->world_ == nullptr) continue;
+        --left;
         if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) movedBodies_.push_back(rb);
       }
     }
@@ -366,10 +372,17 @@ void PhysicsWorld::SyncObjectTree(GameObject& object) {
 }
 
 void PhysicsWorld::SyncObjectParts(GameObject& object) {
+  // The components after the last registered collider or body hold nothing to bring up to date.
+  int left = object.physicsParts_;
   for (const auto& component : object.Components()) {
+    if (left == 0) break;
     if (auto* c = component->AsCollider()) {
+      if (c->world_ == nullptr) continue;
+      --left;
       if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) SyncCollider(*c);
     } else if (auto* rb = component->AsRigidbody2D()) {
+      if (rb->world_ == nullptr) continue;
+      --left;
       if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
     }
   }
