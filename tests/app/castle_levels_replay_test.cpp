@@ -1,4 +1,4 @@
-// Levels 10, 11 and 12, the castle's creatures and fires, played end to end through the headless
+// Levels 9, 10 and 11, the castle's creatures and fires, played end to end through the headless
 // program with their recorded replays.
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ bool Exists(const json& state, const std::string& path) {
   return testing_support::FindStateObject(state, path) != nullptr;
 }
 
-TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsThroughTheFiresAndAlongTheRampartUnhurt) {
+TEST(CastleLevelsReplayTest, Level9IsFinishedOverBothMoatsThroughTheFiresAndAlongTheRampartUnhurt) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_finish", 4800);
+  const PlayedRun run = PlayReplay(dir, "Lv9", "lv9_finish", 4800);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
@@ -31,13 +31,13 @@ TEST(CastleLevelsReplayTest, Level10IsFinishedOverBothMoatsThroughTheFiresAndAlo
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "no flame, fireball, fire runner, spike, fish or shot touched";
   EXPECT_TRUE(StateObject(run.state, "GemBlue")["active"].get<bool>()) << "the secret ledge is left for exploring";
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv10", 0), 2) << "the route is two stars; three need the secrets";
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv9", 0), 2) << "the route is two stars; three need the secrets";
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
-TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
+TEST(CastleLevelsReplayTest, Level10IsFinishedThroughTheKeepUnhurt) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_finish", 4300);
+  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_finish", 4300);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
@@ -49,13 +49,13 @@ TEST(CastleLevelsReplayTest, Level11IsFinishedThroughTheKeepUnhurt) {
       << "no ball, saw, fish, fire, spike or fireball touched";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
   EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 200.0) << "at the flag, past the last wall walk";
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv10", 0), 2);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
 }
 
-TEST(CastleLevelsReplayTest, Level12IsFinishedThroughBothHallsBothLiftsAndTheLastWallWalkWithOneShotTaken) {
+TEST(CastleLevelsReplayTest, Level11IsFinishedThroughBothHallsBothLiftsAndTheLastWallWalkWithOneShotTaken) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv12", "lv12_finish", 4400);
+  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_finish", 4400);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
@@ -66,13 +66,13 @@ TEST(CastleLevelsReplayTest, Level12IsFinishedThroughBothHallsBothLiftsAndTheLas
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 80)
       << "only the shooting grunt's shot landed: no flame, fireball, fire runner, spike, fish or lava";
   EXPECT_TRUE(StateObject(run.state, "GemBlue")["active"].get<bool>()) << "the ledge over the spring is left for exploring";
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv12", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
-TEST(CastleLevelsReplayTest, Level10sMoatIsSwumAcrossForTheRedGemOnItsFloor) {
+TEST(CastleLevelsReplayTest, Level9sMoatIsSwumAcrossForTheRedGemOnItsFloor) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_moat_dive", 3000);
+  const PlayedRun run = PlayReplay(dir, "Lv9", "lv9_moat_dive", 3000);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_FALSE(StateObject(run.state, "GemRed")["active"].get<bool>()) << "taken from the moat's floor";
   const json& player = StateObject(run.state, "Player");
@@ -82,9 +82,9 @@ TEST(CastleLevelsReplayTest, Level10sMoatIsSwumAcrossForTheRedGemOnItsFloor) {
   EXPECT_EQ(StateObject(run.state, "GameManager")["components"]["GameManager"]["State"], "Playing");
 }
 
-TEST(CastleLevelsReplayTest, Level11sExamIsPlayedOnTheOnScreenPad) {
+TEST(CastleLevelsReplayTest, Level10sExamIsPlayedOnTheOnScreenPad) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv11", "lv11_exam_pad", 4300);
+  const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_exam_pad", 4300);
   ASSERT_FALSE(run.state.is_discarded());
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
@@ -93,7 +93,7 @@ TEST(CastleLevelsReplayTest, Level11sExamIsPlayedOnTheOnScreenPad) {
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "the pad's jumps cleared the fire runner, the spikes, the launcher and the flames";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv11", 0), 2);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv10", 0), 2);
 }
 
 }  // namespace

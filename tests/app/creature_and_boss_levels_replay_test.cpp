@@ -43,15 +43,15 @@ TEST_P(FinishReplayTest, WinsTheLevelAndStoresItsStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FinishReplayTest,
-                         ::testing::Values(Finish{"Lv6", "lv6_finish", 5100, "", 2},
-                                           Finish{"Lv7", "lv7_finish", 1500, "BOSS_1", 2},
+                         ::testing::Values(Finish{"Lv7", "lv7_finish", 5100, "", 2},
+                                           Finish{"Lv4", "lv4_finish", 1500, "BOSS_1", 2},
                                            Finish{"Lv8", "lv8_finish", 1700, "BOSS_2", 3},
-                                           Finish{"Lv9", "lv9_finish", 4800, "BOSS_3", 3}),
+                                           Finish{"Lv12", "lv12_finish", 4800, "BOSS_3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv7", "lv7_lost", 1900);
+  const PlayedRun run = PlayReplay(dir, "Lv4", "lv4_lost", 1900);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");
