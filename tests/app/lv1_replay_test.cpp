@@ -32,7 +32,7 @@ TEST(Lv1ReplayTest, TheFinishReplayReachesTheFlagAndStoresTheResult) {
 
 TEST(Lv1ReplayTest, FallingIntoThePitCostsALifeAndRespawnsAtTheCheckpoint) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv1_pit", 2350);
+  const PlayedRun run = Play(dir, "lv1_pit", 2355);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");
