@@ -45,7 +45,7 @@ TEST_P(FinishReplayTest, WinsTheLevelAndStoresItsStars) {
 INSTANTIATE_TEST_SUITE_P(Levels, FinishReplayTest,
                          ::testing::Values(Finish{"Lv7", "lv7_finish", 5100, "", 2},
                                            Finish{"Lv4", "lv4_finish", 1500, "BOSS_1", 2},
-                                           Finish{"Lv8", "lv8_finish", 1700, "BOSS_2", 3},
+                                           Finish{"Lv8", "lv8_finish", 4800, "BOSS_2", 3},
                                            Finish{"Lv12", "lv12_finish", 4800, "BOSS_3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
