@@ -65,4 +65,16 @@ TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
   EXPECT_FLOAT_EQ(boss["health"].get<float>(), 100.0f);
 }
 
+TEST(CreatureLevelReplayTest, TheLedgesBeforeTheCeilingLeadToTheSecretOnItsTop) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv7", "lv7_secret", 1400);
+  ASSERT_FALSE(run.state.is_discarded());
+  for (const char* taken : {"SecretCoin0", "SecretCoin1", "SecretCoin2", "SecretGem"}) {
+    EXPECT_FALSE(Object(run.state, taken)["active"].get<bool>()) << taken;
+  }
+  const json& player = Object(run.state, "Player");
+  EXPECT_GT(player["position"][1].get<double>(), 11.0) << "on the ceiling's top, over the monsters";
+  EXPECT_EQ(player["components"]["Player"]["Health"], 100);
+}
+
 }  // namespace
