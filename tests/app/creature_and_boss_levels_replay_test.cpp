@@ -1,6 +1,6 @@
 // The creatures' level and the three boss levels played through the headless program with their
 // recorded replays: each finish replay wins (a boss level by the boss's death, with no flag), and
-// one replay loses a life to a boss.
+// one replay loses a life to a boss; the walker is beaten on the on-screen pad too.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,20 @@ TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
   const json& boss = Object(run.state, "Boss")["components"]["BOSS_1"];
   EXPECT_FALSE(boss["isDead"].get<bool>());
   EXPECT_FLOAT_EQ(boss["health"].get<float>(), 100.0f);
+}
+
+TEST(BossReplayTest, TheWalkerIsBeatenOnTheOnScreenPad) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv4", "lv4_walker_pad", 3400);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Success");
+  EXPECT_EQ(manager["Bullet"], 13) << "the pad's fire button shot seven times";
+  EXPECT_TRUE(Object(run.state, "Boss")["components"]["BOSS_1"]["isDead"].get<bool>());
+  const json& player = Object(run.state, "Player");
+  EXPECT_GT(player["position"][0].get<double>(), Object(run.state, "Boss")["position"][0].get<double>())
+      << "the pad's jumps carried the player over the walker";
+  EXPECT_EQ(player["components"]["Player"]["Health"], 100);
 }
 
 TEST(CreatureLevelReplayTest, TheLedgesBeforeTheCeilingLeadToTheSecretOnItsTop) {
