@@ -1,7 +1,8 @@
-// Every level played through by its own finish replay, frame by frame, the way a player sees it:
-// while the player is alive and the level is played, the player stays in the camera's view and
-// the view never leaps. A bound change, a lift or a spring that outruns the camera fails here, in
-// whichever level it happens.
+// Every level of the scene list played through by its own finish replay, frame by frame, the way a
+// player sees it: the replay wins the level and leaves no boss placed in it standing (a flag or a
+// boss that no replay reaches fails here), and while the player is alive and the level is played,
+// the player stays in the camera's view and the view never leaps. A bound change, a lift or a
+// spring that outruns the camera fails here, in whichever level it happens, new levels too.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
+#include "game/enemies/boss.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/global_value.h"
 #include "game/player/player.h"
@@ -44,7 +46,7 @@ std::vector<std::string> Levels() {
 
 class PlayedLevels : public testing::GameServicesTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(PlayedLevels, KeepThePlayerInAViewThatNeverLeaps) {
+TEST_P(PlayedLevels, AreWonWithEveryBossDeadAndThePlayerInAViewThatNeverLeaps) {
   const std::string& name = GetParam();
   std::string replay = name;
   std::transform(replay.begin(), replay.end(), replay.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -101,6 +103,9 @@ TEST_P(PlayedLevels, KeepThePlayerInAViewThatNeverLeaps) {
     lastPlayer = feet;
   }
   EXPECT_EQ(GameManager::Instance != nullptr ? GameManager::Instance->State : GameState::Menu, GameState::Success);
+  std::vector<Boss*> bosses;
+  manager.Active()->FindAll(bosses, true);
+  for (const Boss* boss : bosses) EXPECT_TRUE(boss->isDead()) << boss->gameObject().Path() << " is left standing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayedLevels, ::testing::ValuesIn(Levels()),
