@@ -1,11 +1,15 @@
 // Levels 9, 10 and 11, the castle's creatures and fires, played end to end through the headless
 // program with their recorded replays.
 
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/support/replay_run.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -44,13 +48,59 @@ TEST(CastleLevelsReplayTest, Level10IsFinishedThroughTheKeepUnhurt) {
   EXPECT_EQ(manager["State"], "Success");
   EXPECT_EQ(manager["currentCheckpoint"], "CheckPoint2");
   // 48 coins, three boxes of bullets, both snails, the hanging monster and the grunt.
-  EXPECT_EQ(manager["Point"], 1715);
+  EXPECT_EQ(manager["Point"], 1815);
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "no ball, saw, fish, fire, spike or fireball touched";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
-  EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 200.0) << "at the flag, past the last wall walk";
+  EXPECT_GT(StateObject(run.state, "Player")["position"][0].get<double>(), 200.0) << "at the flag, past the chain bridge";
   EXPECT_EQ(run.store->GetInt("LevelStarsLv10", 0), 2);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10);
+}
+
+TEST(CastleLevelsReplayTest, Level10FinishClimbsTheRubbleCrossesTheChainBridgeAndHearsTheLava) {
+  // Where the finish replay is on the way to the flag: the rubble wedge and the chain bridge carry
+  // the player well above the floor of the breach under them (its top is at 3.73).
+  struct Stop {
+    int frame;
+    float minX, maxX, minY;
+    const char* what;
+  };
+  const Stop stops[] = {{3650, 179, 184, 5.5f, "walking up the rubble"},
+                        {3800, 189.3f, 192.7f, 10.3f, "on the chain bridge over the breach"},
+                        {3850, 193, 196, 10.6f, "on the second tower"}};
+  for (const Stop& stop : stops) {
+    testing_support::TempDir dir;
+    const PlayedRun run = PlayReplay(dir, "Lv10", "lv10_finish", stop.frame);
+    const json& position = StateObject(run.state, "Player")["position"];
+    ASSERT_TRUE(position.is_array()) << stop.what;
+    EXPECT_GT(position[0].get<double>(), stop.minX) << stop.what;
+    EXPECT_LT(position[0].get<double>(), stop.maxX) << stop.what;
+    EXPECT_GT(position[1].get<double>(), stop.minY) << stop.what;
+  }
+
+  // The lava pool's loop is silent at the start and starts, faint, as the view comes near it.
+  testing_support::TempDir dir;
+  const std::string log = dir.path() + "/audio.txt";
+  const testing_support::ProgramResult r = testing_support::RunGame(
+      {"--headless", "--scene", "Lv10", "--frames", "1500", "--input",
+       std::string(GAME_SOURCE_DIR) + "/tests/replays/lv10_finish", "--audio-log", log, "--store",
+       dir.path() + "/progress.db"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::istringstream lines(testing_support::ReadFile(log));
+  int frame = 0;
+  float volume = 0;
+  std::string clip;
+  int lavaPlays = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    fields >> frame >> clip >> volume;
+    if (clip != "lava_loop") continue;
+    ++lavaPlays;
+    EXPECT_GT(frame, 300) << "heard from the start: " << line;
+    EXPECT_LT(frame, 900) << "not heard on the way to the pool: " << line;
+    EXPECT_LT(volume, 0.2f) << "starts faint at the edge of hearing: " << line;
+  }
+  EXPECT_EQ(lavaPlays, 1);
 }
 
 TEST(CastleLevelsReplayTest, Level11IsFinishedThroughBothHallsBothLiftsAndTheLastWallWalkWithOneShotTaken) {
@@ -89,7 +139,7 @@ TEST(CastleLevelsReplayTest, Level10sExamIsPlayedOnTheOnScreenPad) {
   ASSERT_NE(run.store, nullptr);
   const json& manager = StateObject(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
-  EXPECT_EQ(manager["Point"], 1715) << "the pad's fire button took the monster, the grunt and the snail";
+  EXPECT_EQ(manager["Point"], 1815) << "the pad's fire button took the monster, the grunt and the snail";
   EXPECT_EQ(StateObject(run.state, "Player")["components"]["Player"]["Health"], 100)
       << "the pad's jumps cleared the fire runner, the spikes, the launcher and the flames";
   for (const char* gone : {"Boom1", "Boom2", "Boom3"}) EXPECT_FALSE(Exists(run.state, gone)) << gone;
