@@ -19,6 +19,16 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
 }
 
+void Component::SkipTriggerReports(int kind) {
+  const auto bit = static_cast<unsigned char>(1u << kind);
+  if ((noTriggerReports_ & bit) != 0) return;
+  noTriggerReports_ |= bit;
+  if (owner_ != nullptr && owner_->triggerTakers_[kind] != GameObject::kManyTakers) --owner_->triggerTakers_[kind];
+}
+void Component::OnTriggerEnter(Collider& /*other*/) { SkipTriggerReports(0); }
+void Component::OnTriggerStay(Collider& /*other*/) { SkipTriggerReports(1); }
+void Component::OnTriggerExit(Collider& /*other*/) { SkipTriggerReports(2); }
+
 int Component::StartRoutine(Routine routine) {
   return scene().routines().Start(*this, std::move(routine), scene().time().time);
 }

@@ -54,9 +54,14 @@ class Component {
   virtual void OnStart() {}
   virtual void OnFrame(float /*dt*/) {}
   virtual void OnLateFrame(float /*dt*/) {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
+  // The versions here do nothing but note that this component takes no such report, so that the
+  // physics world passes over it (and over an object with no taker) from then on. Overrides do not
+  // call them.
+  virtual void OnTriggerEnter(Collider& other);
+  virtual void OnTriggerStay(Collider& other);
+  virtual void OnTriggerExit(Collider& other);
+  // Whether this component's report of kind (0 enter, 1 stay, 2 exit) is known to do nothing.
+  bool IgnoresTriggerReport(int kind) const { return (noTriggerReports_ & (1u << kind)) != 0; }
   virtual void OnLeftScreen() {}
   virtual void OnDestroyed() {}
 
@@ -93,6 +98,9 @@ class Component {
   bool activeState_ = false;  // what OnActivated/OnDeactivated last reported
   bool destroyed_ = false;
   bool wantsSteps_ = true;
+  // Bit k set: this component's report of kind k (enter, stay, exit) is known to do nothing.
+  unsigned char noTriggerReports_ = 0;
+  void SkipTriggerReports(int kind);
 };
 
 }  // namespace engine

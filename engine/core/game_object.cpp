@@ -50,6 +50,9 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::string_view t
   assert(component != nullptr);
   component->owner_ = this;
   component->typeName_ = typeName;
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!component->IgnoresTriggerReport(kind) && triggerTakers_[kind] != kManyTakers) ++triggerTakers_[kind];
+  }
   components_.push_back(std::move(component));
   scene_.OnComponentAdded(*components_.back());
 }

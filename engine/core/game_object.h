@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: name, tag, layer, active flag, transform and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ class GameObject final {
     }
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Whether any component may act on a trigger report of kind (0 enter, 1 stay, 2 exit).
+  bool TakesTriggerReport(int kind) const { return triggerTakers_[kind] > 0; }
 
   // Runs the named operation on every component of this object that has it; true if any did.
   bool SendMessage(std::string_view name);
@@ -93,6 +96,7 @@ class GameObject final {
   friend class Transform;
   friend class ObjectRef;
   friend class PhysicsWorld;
+  friend class Component;
   void Attach(std::unique_ptr<Component> component, std::string_view typeName);
   void OnParentChanged();
 
@@ -102,6 +106,10 @@ class GameObject final {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  // Per trigger report kind (enter, stay, exit): components not yet known to ignore it. Small, to
+  // sit in the padding here; a count that reaches kManyTakers stays there (it only means "some").
+  static constexpr std::uint8_t kManyTakers = 255;
+  std::uint8_t triggerTakers_[3] = {0, 0, 0};
   int physicsParts_ = 0;
   ObjectSlots::Id slot_;
   Transform transform_;

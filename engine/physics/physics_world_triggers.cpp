@@ -165,12 +165,13 @@ void PhysicsWorld::DrainReports() {
 
 namespace {
 void Send(GameObject& object, Collider& other, int kind) {
-  if (object.IsDestroying()) return;
+  // Components known to ignore the report are passed over (their call would do nothing).
+  if (object.IsDestroying() || !object.TakesTriggerReport(kind)) return;
   const auto& components = object.Components();
   // Index loop: a receiver may add components.
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
-    if (!c.IsActiveAndEnabled()) continue;
+    if (c.IgnoresTriggerReport(kind) || !c.IsActiveAndEnabled()) continue;
     if (kind == 0) c.OnTriggerEnter(other);
     else if (kind == 1) c.OnTriggerStay(other);
     else c.OnTriggerExit(other);

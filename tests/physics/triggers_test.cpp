@@ -82,6 +82,29 @@ TEST_F(TriggersTest, EveryKindOfPairReportsEnterStayExitToBothObjects) {
   }
 }
 
+// Objects whose components all ignore a kind of report are passed over once that is known; a
+// component that takes them, added later, still hears every one from its first frame on, and a
+// taker beside one that ignores them keeps hearing them.
+TEST_F(TriggersTest, ATakerAddedWhereReportsWereIgnoredHearsThemAll) {
+  BoxCollider2D& zone = Box("Zone", {0, 0}, {4, 4}, "Trigger", true);
+  BoxCollider2D& walker = Box("Walker", {0, 0}, {1, 1}, "Player");
+  Frames(3);  // both objects learn that their only component (a collider) ignores every report
+  TriggerLog& onWalker = LogOn(walker);
+  Frames(1);
+  EXPECT_EQ(onWalker.Take(), Lines{"Stay Zone"});
+  TriggerLog& onZone = LogOn(zone);
+  Frames(2);
+  EXPECT_EQ(onZone.Take(), (Lines{"Stay Walker", "Stay Walker"}));
+  EXPECT_EQ(onWalker.Take(), (Lines{"Stay Zone", "Stay Zone"}));
+  walker.transform().SetPosition({10, 0, 0});
+  Frames(1);
+  EXPECT_EQ(onZone.Take(), Lines{"Exit Walker"});
+  EXPECT_EQ(onWalker.Take(), Lines{"Exit Zone"});
+  walker.transform().SetPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_EQ(onWalker.Take(), Lines{"Enter Zone"});
+}
+
 TEST_F(TriggersTest, StaysComeOncePerPhysicsStepAndNotAtTimeScaleZero) {
   BoxCollider2D& zone = Box("Zone", {0, 0}, {4, 4}, "Trigger", true);
   Box("Walker", {0, 0}, {1, 1}, "Player");
