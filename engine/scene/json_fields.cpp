@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -148,14 +149,46 @@ void SetTileSpriteCheck(std::function<bool(const std::string&)> check) { TileSpr
 
 bool TileSpriteExists(const std::string& name) { return !TileSpriteCheck() || TileSpriteCheck()(name); }
 
+namespace {
+// The files found so far, by kind (sounds, animations, templates), for one assets folder. A
+// template made again and again in play (a pickup's effect) then costs a lookup here instead of a
+// stat and two real-path resolutions per asset field, every time.
+struct FoundAssets {
+  std::string root;
+  std::set<std::string, std::less<>> names[3];
+};
+FoundAssets& Found() {
+  static FoundAssets found;
+  return found;
+}
+
+bool FileFound(int kind, const std::string& name, std::string (*path)(std::string_view)) {
+  FoundAssets& found = Found();
+  if (found.root != AssetPaths::Root()) {
+    ForgetFoundAssets();
+    found.root = AssetPaths::Root();
+  }
+  std::set<std::string, std::less<>>& names = found.names[kind];
+  if (names.contains(name)) return true;
+  // Only a file that is there is remembered: a missing one is looked for again (and reported).
+  if (!AssetPaths::Exists(path(name))) return false;
+  names.insert(name);
+  return true;
+}
+}  // namespace
+
+void ForgetFoundAssets() {
+  for (auto& names : Found().names) names.clear();
+}
+
 bool AssetExists(FieldKind kind, const std::string& name) {
   if (!AssetPaths::IsValidAssetName(name)) return false;
   switch (kind) {
     case FieldKind::Sound:
-    case FieldKind::SoundList: return AssetPaths::Exists(AssetPaths::Sound(name));
-    case FieldKind::Animation: return AssetPaths::Exists(AssetPaths::Animation(name));
+    case FieldKind::SoundList: return FileFound(0, name, &AssetPaths::Sound);
+    case FieldKind::Animation: return FileFound(1, name, &AssetPaths::Animation);
     case FieldKind::Template:
-    case FieldKind::TemplateList: return AssetPaths::Exists(AssetPaths::Template(name));
+    case FieldKind::TemplateList: return FileFound(2, name, &AssetPaths::Template);
     case FieldKind::Sprite:
     case FieldKind::SpriteList: return !SpriteCheck() || SpriteCheck()(name);
     default: return true;

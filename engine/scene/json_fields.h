@@ -66,5 +66,9 @@ void SetSpriteCheck(std::function<bool(const std::string&)> check);
 void SetTileSpriteCheck(std::function<bool(const std::string&)> check);
 bool TileSpriteExists(const std::string& name);
 bool AssetExists(FieldKind kind, const std::string& name);
+// Sound, animation and template files that AssetExists found are taken as there from then on, as
+// the parsed templates are kept, until this is called (SceneLoader::ClearCache calls it; so does a
+// change of the assets folder).
+void ForgetFoundAssets();
 
 }  // namespace engine

@@ -363,6 +363,7 @@ void SceneLoader::Install(Scene& scene) { scene.SetTemplateFactory(&SceneLoader:
 
 void SceneLoader::ClearCache() {
   TemplateCache().clear();
+  ForgetFoundAssets();
   tiled::ClearCaches();
 }
 
