@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
+#include "engine/render/camera.h"
 #include "engine/scene/asset_paths.h"
 
 namespace engine {
@@ -24,10 +25,12 @@ void AudioSource::Fields(FieldVisitor& v) {
   v("volume", volume);
   v("playOnAwake", playOnAwake);
   v("mute", mute);
+  v("hearingDistance", hearingDistance);
 }
 
 std::string AudioSource::Validate() {
   if (!(volume >= 0.0f && volume <= 1.0f)) return "volume must be from 0 to 1";
+  if (!(hearingDistance >= 0.0f && hearingDistance <= 1000.0f)) return "hearingDistance must be from 0 to 1000";
   if (!clip.Empty() && !AssetPaths::IsValidAssetName(clip.name)) {
     return "clip '" + clip.name + "' is not a sound name (letters, digits, '_', '-' and '/')";
   }
@@ -37,11 +40,36 @@ std::string AudioSource::Validate() {
 void AudioSource::OnStart() {
   if (clip.Empty()) return;
   Audio().Preload(clip.name);
+  distanceFactor_ = ComputeDistanceFactor();
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnLateFrame(float) {
-  if (volume != appliedVolume_ || mute != appliedMute_) ApplyVolume();
+  const float factor = ComputeDistanceFactor();
+  const bool moved = factor != distanceFactor_;
+  distanceFactor_ = factor;
+  if (loopWanted_) {
+    // A loop out of earshot holds no voice; it starts afresh as the listener comes near.
+    if (factor <= 0.0f && mainVoice_ != 0) {
+      Audio().Stop(mainVoice_);
+      mainVoice_ = 0;
+    } else if (factor > 0.0f && mainVoice_ == 0) {
+      StartMain();
+      return;
+    }
+  }
+  if (moved || volume != appliedVolume_ || mute != appliedMute_) ApplyVolume();
+}
+
+float AudioSource::ComputeDistanceFactor() const {
+  if (hearingDistance <= 0.0f) return 1.0f;
+  const Camera* listener = Camera::Main(scene());
+  if (listener == nullptr) return 1.0f;
+  const Vec2 offset = listener->gameObject().transform().Position().XY() - gameObject().transform().Position().XY();
+  const float distance = offset.Magnitude();
+  const float half = hearingDistance * 0.5f;
+  if (distance <= half) return 1.0f;
+  return Clamp01((hearingDistance - distance) / half);
 }
 
 void AudioSource::OnDeactivated() { StopVoices(); }
@@ -52,10 +80,19 @@ void AudioSource::Play() {
   AudioBackend& audio = Audio();
   if (mainVoice_ != 0) audio.Stop(mainVoice_);
   mainVoice_ = 0;
+  loopWanted_ = false;
   if (clip.Empty()) return;
+  if (loop && hearingDistance > 0.0f) {
+    loopWanted_ = true;
+    if (distanceFactor_ <= 0.0f) return;
+  }
+  StartMain();
+}
+
+void AudioSource::StartMain() {
   PlayRequest request = Request(clip.name, EffectiveVolume());
   request.loop = loop;
-  mainVoice_ = audio.Play(request);
+  mainVoice_ = Audio().Play(request);
   appliedVolume_ = volume;
   appliedMute_ = mute;
 }
@@ -84,7 +121,7 @@ void AudioSource::SetMute(bool newMute) {
   ApplyVolume();
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : Clamp01(volume); }
+float AudioSource::EffectiveVolume() const { return mute ? 0.0f : Clamp01(volume) * distanceFactor_; }
 
 float AudioSource::OneShotVolume(float scale) const { return Clamp01(EffectiveVolume() * scale); }
 
@@ -109,6 +146,7 @@ void AudioSource::ApplyVolume() {
 }
 
 void AudioSource::StopVoices() {
+  loopWanted_ = false;
   AudioBackend& audio = Audio();
   if (mainVoice_ != 0) audio.Stop(mainVoice_);
   mainVoice_ = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // A sound source on an object: one main clip started with Play (music, a loop such as a wall
 // slide) and any number of one-shot clips that overlap it and each other. Sound goes to the
-// process-wide audio backend (engine/audio/audio_backend.h).
+// process-wide audio backend (engine/audio/audio_backend.h). With a hearing distance the source is
+// heard only near the main camera's view centre (the listener): full volume within half the
+// distance, fading to silence at it; a looping main clip stops out of earshot and starts again
+// from the beginning when the listener comes back.
 
 #include <array>
 #include <string>
@@ -28,6 +31,8 @@ class AudioSource final : public Component {
   bool playOnAwake = false;
   // Silences the source; its sounds keep their place and are heard again when unmuted.
   bool mute = false;
+  // World units from the listener at which the source falls silent; 0 = heard everywhere.
+  float hearingDistance = 0.0f;
 
   AudioSource() = default;
   ~AudioSource() override;
@@ -55,8 +60,10 @@ class AudioSource final : public Component {
   void SetVolume(float newVolume);
   // Sets mute and applies it at once.
   void SetMute(bool newMute);
-  // The volume the main clip is heard at: volume, or 0 when muted.
+  // The volume the main clip is heard at: volume x the distance factor, or 0 when muted.
   float EffectiveVolume() const;
+  // 1 without a hearing distance; else how loud the listener's place hears the source, 0..1.
+  float DistanceFactor() const { return distanceFactor_; }
 
  private:
   struct OneShot {
@@ -64,9 +71,13 @@ class AudioSource final : public Component {
     float scale = 1.0f;
   };
   float OneShotVolume(float scale) const;
+  // Starts the main clip's voice at the effective volume.
+  void StartMain();
   PlayRequest Request(std::string_view clipName, float effective) const;
   void ApplyVolume();
   void StopVoices();
+  // The distance factor for where the main camera is now (1 without a camera).
+  float ComputeDistanceFactor() const;
 
   VoiceId mainVoice_ = 0;
   std::array<OneShot, kTrackedOneShots> oneShots_{};
@@ -74,6 +85,9 @@ class AudioSource final : public Component {
   // What the backend was last told, to notice direct writes of volume and mute.
   float appliedVolume_ = 1.0f;
   bool appliedMute_ = false;
+  float distanceFactor_ = 1.0f;
+  // Play was asked for a looping main clip that is out of earshot (or was, and sounds again).
+  bool loopWanted_ = false;
 };
 
 }  // namespace engine

@@ -111,12 +111,14 @@ void CameraFollow::Step(float dt) {
 void CameraFollow::FollowLowerLimit(engine::Vec2 half, float dt) {
   const engine::Vec2 at = transform().Position().XY();
   const float step = boundFollowSpeed * dt;
-  const auto follow = [step](float limit, float target, float viewEdge) {
+  // No speed takes the limit at once; frozen time (a tip, the pause screen) holds a pan where it is.
+  const bool atOnce = !(boundFollowSpeed > 0.0f);
+  const auto follow = [step, atOnce](float limit, float target, float viewEdge) {
     // A lowered limit (none in play) is taken at once.
     if (target <= limit) return target;
     // Never behind where the view is now, and from there towards the new limit at the speed.
     limit = std::min(std::max(limit, viewEdge), target);
-    return step > 0.0f ? std::min(limit + step, target) : target;
+    return atOnce ? target : std::min(limit + step, target);
   };
   viewMin_.x = follow(viewMin_.x, _min.x, at.x - half.x);
   viewMin_.y = follow(viewMin_.y, _min.y, at.y - half.y);

@@ -127,7 +127,11 @@ void GameManager::ShowFloatingText(std::string_view text, engine::Vec2 position,
   lastTextFrame_ = frame;
   lastTextPosition_ = position;
   screen.y += kTextStackPixels * static_cast<float>(stackedTexts_);
-  label->transform().SetParent(&menuManager_->gameObject(), false);
+  // Under the screens' layer for labels when they have one, so a tip or the pause screen covers
+  // the labels that wait with the frozen game.
+  engine::GameObject& screens = menuManager_->gameObject();
+  engine::GameObject* layer = screens.FindChild("FloatingTexts");
+  label->transform().SetParent(layer != nullptr ? layer : &screens, false);
   label->transform().SetPosition(screen);
   // The label's root carries no widget itself, so the screens must hear that it moved under them.
   if (auto* ui = scene().FindModule<engine::UiModule>()) ui->MarkDirty();

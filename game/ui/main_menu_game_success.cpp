@@ -31,6 +31,8 @@ void MainMenu_GameSuccess::Fields(engine::FieldVisitor& v) {
   v("score", score, "UiText");
   v("timeCounter", timeCounter);
   v("NextBut", NextBut);
+  v("title", title, "UiText");
+  v("lastLevelTitle", lastLevelTitle);
   v("soundCounting", soundCounting);
   v("soundStar1", soundStar1);
   v("soundStar2", soundStar2);
@@ -49,7 +51,9 @@ void MainMenu_GameSuccess::OnStart() {
   Show(Star2, false);
   Show(Star3, false);
   scoreRunning = std::max(1, static_cast<int>(static_cast<float>(Points()) / (timeCounter * 60.0f)));
-  Show(NextBut, LevelManager::Instance != nullptr && !LevelManager::Instance->nextLevel.empty());
+  const bool lastLevel = LevelManager::Instance != nullptr && LevelManager::Instance->nextLevel.empty();
+  Show(NextBut, LevelManager::Instance != nullptr && !lastLevel);
+  if (lastLevel) SetWidgetText(title.Get(), lastLevelTitle);
 }
 
 void MainMenu_GameSuccess::OnFrame(float) {

@@ -2,6 +2,7 @@
 // The level-complete count-up: the points run up to the run's score over about timeCounter
 // seconds, lighting a star at each threshold passed.
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -24,6 +25,9 @@ class MainMenu_GameSuccess final : public engine::Component {
   float timeCounter = 2.0f;
   // The next-level button, shown only when the level names a next level.
   engine::ObjectRef NextBut;
+  // The card's heading (UiText), and what it reads after the last level, which names no next one.
+  engine::ObjectRef title;
+  std::string lastLevelTitle = "All Levels Complete!";
   engine::SoundRef soundCounting;
   engine::SoundRef soundStar1;
   engine::SoundRef soundStar2;

@@ -1,5 +1,6 @@
 #pragma once
-// A trigger area that opens the tutorial pop-up with its picture the first time the player enters.
+// A trigger area that opens the tutorial pop-up with its picture the first time the player is in it
+// while in play: a flag the player starts inside opens as soon as the level runs.
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class TutorialFlag final : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
   bool WantsFrameSteps() const override { return false; }
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+
+ private:
+  void OpenFor(engine::Collider& other);
 };
 
 }  // namespace game

@@ -26,9 +26,9 @@ struct Level {
 // Every level, in the order of the scene list: the stars the single-level tests check, and the coins
 // each finish replay gathers when its level is started by name.
 const std::vector<Level> kLevels = {
-    {"Lv1", 2, 20},  {"Lv2", 2, 48},  {"Lv3", 3, 46}, {"Lv4", 3, 117},
-    {"Lv5", 3, 119}, {"Lv6", 2, 67},  {"Lv7", 2, 12},  {"Lv8", 3, 26},
-    {"Lv9", 3, 30},  {"Lv10", 2, 55}, {"Lv11", 2, 48}, {"Lv12", 2, 61},
+    {"Lv1", 2, 20},  {"Lv2", 2, 48},  {"Lv3", 3, 46},  {"Lv4", 3, 45},
+    {"Lv5", 3, 117}, {"Lv6", 3, 119}, {"Lv7", 2, 67},  {"Lv8", 3, 67},
+    {"Lv9", 2, 55},  {"Lv10", 2, 48}, {"Lv11", 2, 61}, {"Lv12", 3, 30},
 };
 
 constexpr int kFreshCoins = 200;  // what a fresh store owns

@@ -1,6 +1,6 @@
 // The creatures' level and the three boss levels played through the headless program with their
 // recorded replays: each finish replay wins (a boss level by the boss's death, with no flag), and
-// one replay loses a life to a boss.
+// one replay loses a life to a boss; the walker is beaten on the on-screen pad too.
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,15 @@ TEST_P(FinishReplayTest, WinsTheLevelAndStoresItsStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FinishReplayTest,
-                         ::testing::Values(Finish{"Lv6", "lv6_finish", 5100, "", 2},
-                                           Finish{"Lv7", "lv7_finish", 1500, "BOSS_1", 2},
-                                           Finish{"Lv8", "lv8_finish", 1700, "BOSS_2", 3},
-                                           Finish{"Lv9", "lv9_finish", 4800, "BOSS_3", 3}),
+                         ::testing::Values(Finish{"Lv7", "lv7_finish", 5100, "", 2},
+                                           Finish{"Lv4", "lv4_finish", 3300, "BOSS_1", 3},
+                                           Finish{"Lv8", "lv8_finish", 4800, "BOSS_2", 3},
+                                           Finish{"Lv12", "lv12_finish", 4800, "BOSS_3", 3}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
   testing_support::TempDir dir;
-  const PlayedRun run = PlayReplay(dir, "Lv7", "lv7_lost", 1900);
+  const PlayedRun run = PlayReplay(dir, "Lv4", "lv4_lost", 3800);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");
@@ -59,10 +59,36 @@ TEST(BossReplayTest, StandingAtTheWalkersFistCostsALifeAndRespawnsInTheArena) {
   EXPECT_EQ(run.store->GetInt("Lives", 10), 9);
   const json& player = Object(run.state, "Player");
   EXPECT_TRUE(player["components"]["Player"]["isPlaying"].get<bool>());
-  EXPECT_NEAR(player["position"][0].get<double>(), 52.0, 0.5) << "back at the arena's checkpoint";
+  EXPECT_NEAR(player["position"][0].get<double>(), 133.0, 0.5) << "back at the arena's checkpoint";
   const json& boss = Object(run.state, "Boss")["components"]["BOSS_1"];
   EXPECT_FALSE(boss["isDead"].get<bool>());
   EXPECT_FLOAT_EQ(boss["health"].get<float>(), 100.0f);
+}
+
+TEST(BossReplayTest, TheWalkerIsBeatenOnTheOnScreenPad) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv4", "lv4_walker_pad", 3400);
+  ASSERT_FALSE(run.state.is_discarded());
+  const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
+  EXPECT_EQ(manager["State"], "Success");
+  EXPECT_EQ(manager["Bullet"], 13) << "the pad's fire button shot seven times";
+  EXPECT_TRUE(Object(run.state, "Boss")["components"]["BOSS_1"]["isDead"].get<bool>());
+  const json& player = Object(run.state, "Player");
+  EXPECT_GT(player["position"][0].get<double>(), Object(run.state, "Boss")["position"][0].get<double>())
+      << "the pad's jumps carried the player over the walker";
+  EXPECT_EQ(player["components"]["Player"]["Health"], 100);
+}
+
+TEST(CreatureLevelReplayTest, TheLedgesBeforeTheCeilingLeadToTheSecretOnItsTop) {
+  testing_support::TempDir dir;
+  const PlayedRun run = PlayReplay(dir, "Lv7", "lv7_secret", 1400);
+  ASSERT_FALSE(run.state.is_discarded());
+  for (const char* taken : {"SecretCoin0", "SecretCoin1", "SecretCoin2", "SecretGem"}) {
+    EXPECT_FALSE(Object(run.state, taken)["active"].get<bool>()) << taken;
+  }
+  const json& player = Object(run.state, "Player");
+  EXPECT_GT(player["position"][1].get<double>(), 11.0) << "on the ceiling's top, over the monsters";
+  EXPECT_EQ(player["components"]["Player"]["Health"], 100);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ const json& Object(const json& state, const std::string& path) { return testing_
 
 TEST(Lv1ReplayTest, TheFinishReplayReachesTheFlagAndStoresTheResult) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv1_finish", 2700);
+  const PlayedRun run = Play(dir, "lv1_finish", 3400);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Object(run.state, "GameManager")["components"]["GameManager"]["State"], "Success");
   EXPECT_TRUE(Object(run.state, "Canvas/GameFinish")["active"].get<bool>());
@@ -32,7 +32,7 @@ TEST(Lv1ReplayTest, TheFinishReplayReachesTheFlagAndStoresTheResult) {
 
 TEST(Lv1ReplayTest, FallingIntoThePitCostsALifeAndRespawnsAtTheCheckpoint) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv1_pit", 1900);
+  const PlayedRun run = Play(dir, "lv1_pit", 2355);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");

@@ -70,7 +70,7 @@ PlayedRun Play(const std::string& scene, const std::string& replay, int frames) 
 
 TEST(Lv1TiledTest, TheTiledMapPlaysBothReplaysOnTheSamePathAsTheJsonScene) {
   for (const auto& [replay, frames, finishes] :
-       {std::tuple<const char*, int, bool>{"lv1_finish", 2700, true}, {"lv1_pit", 1900, false}}) {
+       {std::tuple<const char*, int, bool>{"lv1_finish", 3400, true}, {"lv1_pit", 2355, false}}) {
     SCOPED_TRACE(replay);
     const PlayedRun jsonRun = Play("Lv1", replay, frames);
     const PlayedRun tiledRun = Play("Lv1Tiled", replay, frames);

@@ -19,7 +19,7 @@ const json& Object(const json& state, const std::string& path) { return testing_
 
 TEST(Lv2ReplayTest, TheFinishReplayUsesEveryDeviceAndReachesTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv2_finish", 3500);
+  const PlayedRun run = Play(dir, "lv2_finish", 3700);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
@@ -37,7 +37,7 @@ TEST(Lv2ReplayTest, TheFinishReplayUsesEveryDeviceAndReachesTheFlag) {
 
 TEST(Lv2ReplayTest, TheThreeStarReplayTakesTheGemsOffTheRoute) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv2_three_stars", 3500);
+  const PlayedRun run = Play(dir, "lv2_three_stars", 3700);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Success");
@@ -47,7 +47,7 @@ TEST(Lv2ReplayTest, TheThreeStarReplayTakesTheGemsOffTheRoute) {
 
 TEST(Lv2ReplayTest, ALifeLostInThePitBringsBackEveryPickupButTheFuelCan) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "lv2_pit", 2990);
+  const PlayedRun run = Play(dir, "lv2_pit", 3182);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Object(run.state, "GameManager")["components"]["GameManager"];
   EXPECT_EQ(manager["State"], "Playing");

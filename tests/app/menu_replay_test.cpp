@@ -1,5 +1,5 @@
 // The menus worked with the keyboard alone and with a game controller alone: from the main menu
-// (the first scene of the list) into level 1, the tip closed by a key, pause, Home, and the level
+// (the first scene of the list) into level 1, the tips closed by a key, pause, Home, and the level
 // selection, through the headless program with the recorded replays.
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ class MenuReplayTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(MenuReplayTest, TheTipClosesWithAKeyThatSpendsNoJump) {
   testing_support::TempDir dir;
   // 17 frames after the key that closed the tip: a jump would have lifted the player by now.
-  const json state = PlayFromTheMenu(dir, GetParam(), 232);
+  const json state = PlayFromTheMenu(dir, GetParam(), 267);
   ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["scene"], "Lv1");
   EXPECT_FALSE(Object(state, "Canvas/TutorialPanel")["active"].get<bool>());
@@ -42,11 +42,11 @@ TEST_P(MenuReplayTest, TheTipClosesWithAKeyThatSpendsNoJump) {
 
 TEST_P(MenuReplayTest, PauseHomeAndTheLevelSelection) {
   testing_support::TempDir dir;
-  const json paused = PlayFromTheMenu(dir, GetParam(), 305);
+  const json paused = PlayFromTheMenu(dir, GetParam(), 340);
   ASSERT_FALSE(paused.is_discarded());
   EXPECT_TRUE(Object(paused, "Canvas/GamePause")["active"].get<bool>());
 
-  const json state = PlayFromTheMenu(dir, GetParam(), 400);
+  const json state = PlayFromTheMenu(dir, GetParam(), 435);
   ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["scene"], "MainMenu") << "Home leads back to the main menu";
   EXPECT_TRUE(Object(state, "Canvas/Levels")["active"].get<bool>());

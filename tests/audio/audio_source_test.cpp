@@ -6,6 +6,7 @@
 
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 namespace {
@@ -196,6 +197,47 @@ TEST_F(AudioSourceTest, VoicesOfAReplacedBackendReadAsStopped) {
   source_->Play();
   EXPECT_TRUE(source_->isPlaying());
   EXPECT_EQ(fresh->Recorded().size(), 2u);
+}
+
+TEST_F(AudioSourceTest, LoopWithHearingDistanceSoundsOnlyNearTheListener) {
+  GameObject& listener = scene_.CreateObject("Listener");
+  listener.SetTag("MainCamera");
+  listener.AddComponent<Camera>();
+  listener.transform().SetPosition({-20, 0, -10});
+  source_->clip = Clip("lava_loop");
+  source_->loop = true;
+  source_->playOnAwake = true;
+  source_->volume = 0.8f;
+  source_->hearingDistance = 10.0f;
+  scene_.Step(kDt);
+  EXPECT_TRUE(audio_->Recorded().empty()) << "out of earshot at the start: nothing sounds";
+
+  // The listener walks over to the source and away again: it starts faint, is at full volume
+  // within half the distance, and stops past it; the way back starts the loop afresh.
+  struct Step {
+    float x;
+    bool sounding;
+    float volume;
+  };
+  const Step steps[] = {{-12, false, 0}, {-7.5f, true, 0.4f}, {-3, true, 0.8f}, {0, true, 0.8f},
+                        {9, true, 0.16f}, {11, false, 0}, {4, true, 0.8f}};
+  for (const Step& step : steps) {
+    listener.transform().SetPosition({step.x, 0, -10});
+    scene_.Step(kDt);
+    EXPECT_EQ(source_->isPlaying(), step.sounding) << step.x;
+    if (step.sounding) {
+      ASSERT_EQ(audio_->Voices().size(), 1u) << step.x;
+      EXPECT_NEAR(audio_->Voices()[0].volume, step.volume, 0.02f) << step.x;
+    } else {
+      EXPECT_TRUE(audio_->Voices().empty()) << step.x;
+    }
+  }
+  EXPECT_EQ(audio_->PlayCount("lava_loop"), 2);
+
+  source_->Stop();
+  listener.transform().SetPosition({0, 0, -10});
+  scene_.Step(kDt);
+  EXPECT_FALSE(source_->isPlaying()) << "a stopped loop stays stopped when the listener comes near";
 }
 
 TEST(RecordingAudioBackendTest, FullVoiceTableDropsTheOldestNonLoopingVoice) {

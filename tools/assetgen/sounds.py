@@ -185,10 +185,18 @@ def flame():
     return lowpass(noise(0.6, 0.8, rate=5000, attack=0.05, release=0.2, seed=20), 2200)
 
 
+def lava_loop():
+    """A low rumble of burning lava with slow bubbles that pop now and then; loops without a seam."""
+    rumble = lowpass(noise(2.0, 0.8, rate=1800, attack=0, release=0, seed=21), 700)
+    bubbles = [(t, tone(0.09, f, f * 1.8, kind="sine", vol=0.35, attack=0.005, release=0.05))
+               for t, f in ((0.15, 110), (0.55, 140), (0.8, 95), (1.25, 125), (1.6, 150))]
+    return loop_crossfade(mix([(0, rumble)] + bubbles, length=n_samples(2.0)), 0.3)
+
+
 SOUNDS = [jump, double_jump, land, coin, pickup, god_mode, star, hurt, dead, shoot, enemy_shoot, melee_swing, hit,
           explosion, grenade_throw, spring, teleport, checkpoint, game_finish, game_over, time_alarm, time_up,
           button_click, block_break, block_bump, enemy_dead, boss_roar, boss_attack, water_splash, jetpack_loop,
-          wall_slide_loop, slide, stone_throw, flame]
+          wall_slide_loop, slide, stone_throw, flame, lava_loop]
 
 
 def write_all(out_dir):

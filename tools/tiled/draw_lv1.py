@@ -42,6 +42,9 @@ def prop_xml(name, value):
         return f'    <property name={quoteattr(name)} type="float" value="{value!r}"/>\n'
     if isinstance(value, str):
         return f'    <property name={quoteattr(name)} value={quoteattr(value)}/>\n'
+    if isinstance(value, list) and all(isinstance(v, str) and ',' not in v for v in value):
+        # A list of words (a tip's lines) is one comma-separated string in Tiled.
+        return prop_xml(name, ', '.join(value))
     fail(f'a property {name} of value {value!r}')
 
 

@@ -74,6 +74,13 @@ TEST_F(ResetBoundCameraTest, ALimitFarAheadOfTheViewPansItThereWithoutAJump) {
   float fastest = 0.0f;
   float x = CameraAt().x;
   for (int i = 0; i < 120; ++i) {
+    if (i == 20) {
+      // Frozen game time (a tip, the pause screen) holds the pan where it is.
+      scene.time().timeScale = 0.0f;
+      for (int k = 0; k < 5; ++k) scene.Step(kDt);
+      EXPECT_NEAR(CameraAt().x, x, kTol) << "no pan while time is frozen";
+      scene.time().timeScale = 1.0f;
+    }
     scene.Step(kDt);
     fastest = std::max(fastest, CameraAt().x - x);
     EXPECT_GE(CameraAt().x, x - kTol) << "the view never goes back on its way";

@@ -182,12 +182,15 @@ TEST_F(LevelTriggersTest, ATutorialFlagOpensThePopUpOnceAndClosingResumesTime) {
   Step();
   EXPECT_EQ(Tutorial::Instance, tutorial);
   EXPECT_FALSE(panel->activeSelf());
+  flag->OnTriggerEnter(PlayerCollider());
+  EXPECT_FALSE(panel->activeSelf()) << "not while the start screen shows";
   StartLevel();
   player_->velocity = {4, 2, 0};
   flag->OnTriggerEnter(*Thing("Crate", false).GetComponent<engine::Collider>());
   EXPECT_FALSE(panel->activeSelf()) << "only the player opens it";
 
-  flag->OnTriggerEnter(PlayerCollider());
+  // The player has stood in the area since the start: it opens as soon as the level runs.
+  flag->OnTriggerStay(PlayerCollider());
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_EQ(image->sprite.name, "icon_star");
   EXPECT_EQ(lines[0]->text, "Jump: Space");

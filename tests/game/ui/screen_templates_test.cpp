@@ -96,7 +96,7 @@ TEST_F(LevelScreensTest, EveryReferenceOfTheScreensIsSet) {
   auto* success = menu->GameFinish.Get()->GetComponent<MainMenu_GameSuccess>();
   ASSERT_NE(success, nullptr);
   for (const engine::ObjectRef* ref : {&success->Star1, &success->Star2, &success->Star3, &success->score,
-                                       &success->NextBut}) {
+                                       &success->NextBut, &success->title}) {
     EXPECT_TRUE(*ref);
   }
   Step();
@@ -134,6 +134,7 @@ TEST_F(LevelScreensTest, ButtonsDriveTheScreensFromStartToLevelComplete) {
   EXPECT_EQ(success->score.Get()->GetComponent<engine::UiText>()->text, "1000");
   EXPECT_TRUE(Shown(success->Star1) && Shown(success->Star2) && Shown(success->Star3));
   EXPECT_FALSE(Shown(success->NextBut)) << "the template's level names no next level";
+  EXPECT_EQ(success->title.Get()->GetComponent<engine::UiText>()->text, "All Levels Complete!") << "so it is the last";
   EXPECT_EQ(GlobalValue::LevelStar("Lv1"), 3);
 }
 

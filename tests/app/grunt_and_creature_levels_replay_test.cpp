@@ -1,4 +1,4 @@
-// Levels 4 and 5 played through the headless program with their recorded replays.
+// Levels 5 and 6 played through the headless program with their recorded replays.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ int PointsBesidesCoins(const json& manager) {
   return manager["Point"].get<int>() - 25 * (manager["Coin"].get<int>() - 200);
 }
 
-TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
+TEST(Lv5ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv4", "lv4_finish", 6100);
+  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 6100);
   ASSERT_FALSE(run.state.is_discarded());
   EXPECT_EQ(Manager(run.state)["State"], "Success");
   EXPECT_EQ(Manager(run.state)["currentCheckpoint"], "CheckPoint4");
@@ -38,14 +38,14 @@ TEST(Lv4ReplayTest, TheFinishReplayFightsItsWayToTheFlag) {
   ASSERT_NE(shelf, nullptr);
   EXPECT_FALSE((*shelf)["active"].get<bool>()) << "the pit took it";
   EXPECT_EQ(Find(run.state, "GruntOnBlock"), nullptr) << "killed by the block struck under it";
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv4", 0), 3);
-  EXPECT_EQ(run.store->GetInt("UnlockLv4", 0), 1);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 3);
+  EXPECT_EQ(run.store->GetInt("UnlockLv5", 0), 1);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
-TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
+TEST(Lv5ReplayTest, EachWeaponKillsAGruntForItsPoints) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv4", "lv4_weapons", 1400);
+  const PlayedRun run = Play(dir, "Lv5", "lv5_weapons", 1400);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Playing");
@@ -57,9 +57,9 @@ TEST(Lv4ReplayTest, EachWeaponKillsAGruntForItsPoints) {
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost to the three grunts";
 }
 
-TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
+TEST(Lv6ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
   testing_support::TempDir dir;
-  const PlayedRun run = Play(dir, "Lv5", "lv5_finish", 6500);
+  const PlayedRun run = Play(dir, "Lv6", "lv6_finish", 6500);
   ASSERT_FALSE(run.state.is_discarded());
   const json& manager = Manager(run.state);
   EXPECT_EQ(manager["State"], "Success");
@@ -75,7 +75,7 @@ TEST(Lv5ReplayTest, TheFinishReplayPassesTheCreaturesToTheFlag) {
   for (const char* trigger : {"WakeSpawner", "WakeSpawner3"}) {
     EXPECT_FALSE((*Find(run.state, trigger))["active"].get<bool>()) << trigger << " fired once";
   }
-  EXPECT_EQ(run.store->GetInt("LevelStarsLv5", 0), 3);
+  EXPECT_EQ(run.store->GetInt("LevelStarsLv6", 0), 3);
   EXPECT_EQ(run.store->GetInt("Lives", 10), 10) << "no life lost on the way";
 }
 
