@@ -126,7 +126,8 @@ SheetImages::SheetImages(const SpriteAtlas& atlas) : worker_(std::make_unique<Wo
   frames_.resize(paths_.size());
   for (std::size_t i = 0; i < atlas.FrameCount(); ++i) {
     const SpriteFrame& f = atlas.FrameAt(i);
-    if (f.sheet >= 0 && static_cast<std::size_t>(f.sheet) < frames_.size()) frames_[static_cast<std::size_t>(f.sheet)].push_back(&f);
+    const auto sheet = static_cast<std::size_t>(f.sheet);
+    if (f.sheet >= 0 && sheet < frames_.size()) frames_[sheet].push_back(&f);
   }
   // Only this thread uses SDL_image until Wait returns; decoding touches no state of SDL's video.
   worker_->thread = std::thread([this] {
@@ -236,7 +237,12 @@ void SdlRenderBackend::Draw(const DrawList& list) {
   // Whatever an opaque command over the whole picture (the sky, a screen's backdrop) covers is
   // left out, the clear with it: the picture is the same, with less filling.
   bool hidden = false;
-  const std::size_t first = FirstShownCommand(list, coverage_, box_.scale, box_.width, box_.height, hidden);
+  std::size_t first = FirstShownCommand(list, coverage_, box_.scale, box_.width, box_.height, hidden);
+  if (hidden && list[first].kind == DrawCommand::Kind::Sprite &&
+      SheetTexture(static_cast<const SpriteFrame*>(list[first].frame)->sheet) == nullptr) {
+    first = 0;  // a picture that cannot be drawn hides nothing
+    hidden = false;
+  }
   if (!hidden) SDL_RenderClear(renderer_);
   for (std::size_t i = first; i < list.Size(); ++i) {
     const DrawCommand& c = list[i];
@@ -320,8 +326,10 @@ bool SdlRenderBackend::ContentClip(const DrawCommand& c, const SpriteFrame& f, S
     return false;  // nothing of it is on the target or in the frame: drawn as before
   }
   // Worth it only when it leaves out a good part of what the picture covers on the target.
-  const float shownW = std::min(static_cast<float>(box_.width), (c.dest.x + c.dest.w) * s) - std::max(0.0f, c.dest.x * s);
-  const float shownH = std::min(static_cast<float>(box_.height), (c.dest.y + c.dest.h) * s) - std::max(0.0f, c.dest.y * s);
+  const float shownW =
+      std::min(static_cast<float>(box_.width), (c.dest.x + c.dest.w) * s) - std::max(0.0f, c.dest.x * s);
+  const float shownH =
+      std::min(static_cast<float>(box_.height), (c.dest.y + c.dest.h) * s) - std::max(0.0f, c.dest.y * s);
   const float kept = static_cast<float>(right - left) * static_cast<float>(bottom - top);
   if (kept > 0.9f * shownW * shownH) return false;
   clip = {left, top, right - left, bottom - top};

@@ -216,8 +216,8 @@ bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, Asset
   if (!value.is_string()) return false;
   const std::string name = value.get<std::string>();
   if (!AssetExists(field.kind, name)) {
-    errors_.push_back(std::string(where_) + "/" + std::string(field.name) + ": there is no " + Quoted(name) + "; expected " +
-                      KindText(field.kind));
+    errors_.push_back(std::string(where_) + "/" + std::string(field.name) + ": there is no " + Quoted(name) +
+                      "; expected " + KindText(field.kind));
     return true;  // reported already
   }
   out.name = name;
@@ -371,8 +371,8 @@ void JsonFieldReader::ReportUnknown(std::string_view typeName) {
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
     if (it.key() == "type" || it.key() == "enabled") continue;
     if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) {
-      errors_.push_back(std::string(where_) + "/" + Shortened(it.key()) + ": " + std::string(typeName) + " has no field " +
-                        Quoted(it.key()));
+      errors_.push_back(std::string(where_) + "/" + Shortened(it.key()) + ": " + std::string(typeName) +
+                        " has no field " + Quoted(it.key()));
     }
   }
 }
