@@ -10,6 +10,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody2D;
+class UiElement;
 class GameObject;
 class Scene;
 class Transform;
@@ -83,6 +84,8 @@ class Component {
   // brings up to date after a move (a dynamic_cast there costs more than the rest of the update).
   virtual Collider* AsCollider() { return nullptr; }
   virtual Rigidbody2D* AsRigidbody2D() { return nullptr; }
+  // The same for the screen widgets, which the UI module sorts out of every object it collects.
+  virtual UiElement* AsUiElement() { return nullptr; }
 
  protected:
   const GameTime& Time() const;

@@ -41,7 +41,80 @@ int SplitAxis(float start, float length, Piece* out) {
   return n;
 }
 
+// Sprites smaller than this share of the target are drawn without a clip: the clip would save
+// little and costs a state change either side.
+constexpr float kClipShareOfTarget = 1.0f / 8.0f;
+
+bool Opaque(const Color& c) { return ToByte(c.a) == 255; }
+
+bool CoversTarget(const PixelRect& r, float scale, int width, int height) {
+  return r.x * scale <= 0.0f && r.y * scale <= 0.0f && (r.x + r.w) * scale >= static_cast<float>(width) &&
+         (r.y + r.h) * scale >= static_cast<float>(height);
+}
+
+// Whether drawing c replaces every pixel of the target (see FirstShownCommand).
+bool HidesTarget(const DrawCommand& c, const CoverageMap& coverage, float scale, int width, int height) {
+  switch (c.kind) {
+    case DrawCommand::Kind::Rect:
+    case DrawCommand::Kind::Overlay: return Opaque(c.color) && CoversTarget(c.dest, scale, width, height);
+    case DrawCommand::Kind::Sprite: {
+      // Repeated or scrolled pictures too: their pieces fill the rectangle edge to edge.
+      if (c.frame == nullptr || !Opaque(c.color) || c.rotation != 0.0f || c.tiling.x <= 0.0f || c.tiling.y <= 0.0f ||
+          !CoversTarget(c.dest, scale, width, height)) {
+        return false;
+      }
+      const auto at = coverage.find(static_cast<const SpriteFrame*>(c.frame));
+      return at != coverage.end() && at->second.opaque;
+    }
+    case DrawCommand::Kind::Text:
+    case DrawCommand::Kind::Line: break;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool MeasureCoverage(const SDL_Surface& image, int x, int y, int w, int h, FrameCoverage& out) {
+  const SDL_PixelFormat* format = image.format;
+  if (format == nullptr || format->BytesPerPixel != 4 || format->Amask == 0 || SDL_MUSTLOCK(&image)) return false;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.w || y + h > image.h) return false;
+  const Uint32 mask = format->Amask;
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  bool opaque = true;
+  for (int row = 0; row < h; ++row) {
+    const auto* pixels =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image.pixels) + (y + row) * image.pitch) + x;
+    int first = -1, last = -1;
+    for (int col = 0; col < w; ++col) {
+      const Uint32 alpha = pixels[col] & mask;
+      if (alpha != mask) opaque = false;
+      if (alpha != 0) {
+        if (first < 0) first = col;
+        last = col;
+      }
+    }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, row);
+    y1 = row + 1;
+  }
+  if (x1 <= x0) x0 = y0 = x1 = y1 = 0;  // nothing to see at all
+  out = {x0, y0, x1, y1, opaque};
+  return true;
+}
+
+std::size_t FirstShownCommand(const DrawList& list, const CoverageMap& coverage, float scale, int width, int height,
+                              bool& hidesAll) {
+  for (std::size_t i = list.Size(); i-- > 0;) {
+    if (HidesTarget(list[i], coverage, scale, width, height)) {
+      hidesAll = true;
+      return i;
+    }
+  }
+  hidesAll = false;
+  return 0;
+}
 
 struct SheetImages::Worker {
   std::thread thread;
@@ -50,11 +123,29 @@ struct SheetImages::Worker {
 SheetImages::SheetImages(const SpriteAtlas& atlas) : worker_(std::make_unique<Worker>()) {
   for (const SpriteSheet& sheet : atlas.Sheets()) paths_.push_back(sheet.imagePath);
   images_.assign(paths_.size(), nullptr);
+  frames_.resize(paths_.size());
+  for (std::size_t i = 0; i < atlas.FrameCount(); ++i) {
+    const SpriteFrame& f = atlas.FrameAt(i);
+    const auto sheet = static_cast<std::size_t>(f.sheet);
+    if (f.sheet >= 0 && sheet < frames_.size()) frames_[sheet].push_back(&f);
+  }
   // Only this thread uses SDL_image until Wait returns; decoding touches no state of SDL's video.
   worker_->thread = std::thread([this] {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return;
-    for (std::size_t i = 0; i < paths_.size(); ++i) images_[i] = IMG_Load(paths_[i].c_str());
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+      images_[i] = IMG_Load(paths_[i].c_str());
+      if (images_[i] == nullptr) continue;
+      for (const SpriteFrame* f : frames_[i]) {
+        FrameCoverage c;
+        if (MeasureCoverage(*images_[i], f->x, f->y, f->w, f->h, c)) coverage_.emplace(f, c);
+      }
+    }
   });
+}
+
+CoverageMap SheetImages::TakeCoverage() {
+  Wait();
+  return std::move(coverage_);
 }
 
 SheetImages::~SheetImages() {
@@ -76,7 +167,7 @@ SDL_Surface* SheetImages::Take(std::size_t i) {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas, std::unique_ptr<SheetImages> images)
     : renderer_(renderer), atlas_(atlas), text_(std::make_unique<TextCache>(renderer)), images_(std::move(images)) {
-  if (images_ != nullptr) images_->Wait();
+  if (images_ != nullptr) coverage_ = images_->TakeCoverage();
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogError(std::string("render: PNG support missing: ") + IMG_GetError());
 }
 
@@ -143,8 +234,17 @@ void SdlRenderBackend::Draw(const DrawList& list) {
   SDL_SetRenderTarget(renderer_, target_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  for (std::size_t i = 0; i < list.Size(); ++i) {
+  // Whatever an opaque command over the whole picture (the sky, a screen's backdrop) covers is
+  // left out, the clear with it: the picture is the same, with less filling.
+  bool hidden = false;
+  std::size_t first = FirstShownCommand(list, coverage_, box_.scale, box_.width, box_.height, hidden);
+  if (hidden && list[first].kind == DrawCommand::Kind::Sprite &&
+      SheetTexture(static_cast<const SpriteFrame*>(list[first].frame)->sheet) == nullptr) {
+    first = 0;  // a picture that cannot be drawn hides nothing
+    hidden = false;
+  }
+  if (!hidden) SDL_RenderClear(renderer_);
+  for (std::size_t i = first; i < list.Size(); ++i) {
     const DrawCommand& c = list[i];
     switch (c.kind) {
       case DrawCommand::Kind::Sprite: DrawSprite(c); break;
@@ -180,7 +280,60 @@ void SdlRenderBackend::DrawSprite(const DrawCommand& c) {
   const SDL_Rect src{f->x, f->y, f->w, f->h};
   const SDL_FRect dst{c.dest.x * s, c.dest.y * s, c.dest.w * s, c.dest.h * s};
   const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+  // A large picture with an empty band (the hills' and trees' sky) fills only where it shows.
+  SDL_Rect clip;
+  const bool clipped = ContentClip(c, *f, clip);
+  if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::ContentClip(const DrawCommand& c, const SpriteFrame& f, SDL_Rect& clip) const {
+  if (c.rotation != 0.0f || f.w <= 0 || f.h <= 0) return false;
+  const float s = box_.scale;
+  const float targetArea = static_cast<float>(box_.width) * static_cast<float>(box_.height);
+  if (c.dest.w * s * c.dest.h * s < kClipShareOfTarget * targetArea) return false;
+  const auto at = coverage_.find(&f);
+  if (at == coverage_.end()) return false;
+  const FrameCoverage& k = at->second;
+  // The content's span on each axis in target pixels, mirrored with the picture. An axis along
+  // which the picture repeats or scrolls keeps its whole length.
+  auto span = [](float from, float length, int size, int c0, int c1, bool mirrored, bool plain, int limit, int& lo,
+                 int& hi) {
+    if (!plain) {
+      c0 = 0;
+      c1 = size;
+    }
+    float a = static_cast<float>(c0) / static_cast<float>(size);
+    float b = static_cast<float>(c1) / static_cast<float>(size);
+    if (mirrored) {
+      const float m = 1.0f - b;
+      b = 1.0f - a;
+      a = m;
+    }
+    // A whole pixel more on each side: nothing outside can sample a pixel that is not empty.
+    lo = std::max(0, static_cast<int>(std::floor(from + a * length)) - 1);
+    hi = std::min(limit, static_cast<int>(std::ceil(from + b * length)) + 1);
+  };
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const bool plainX = c.tiling.x == 1.0f && c.uvOffset.x == 0.0f;
+  const bool plainY = c.tiling.y == 1.0f && c.uvOffset.y == 0.0f;
+  if (!plainX && !plainY) return false;
+  span(c.dest.x * s, c.dest.w * s, f.w, k.x0, k.x1, c.flipX, plainX, box_.width, left, right);
+  span(c.dest.y * s, c.dest.h * s, f.h, k.y0, k.y1, c.flipY, plainY, box_.height, top, bottom);
+  if (right <= left || bottom <= top) {
+    clip = {0, 0, 0, 0};
+    return false;  // nothing of it is on the target or in the frame: drawn as before
+  }
+  // Worth it only when it leaves out a good part of what the picture covers on the target.
+  const float shownW =
+      std::min(static_cast<float>(box_.width), (c.dest.x + c.dest.w) * s) - std::max(0.0f, c.dest.x * s);
+  const float shownH =
+      std::min(static_cast<float>(box_.height), (c.dest.y + c.dest.h) * s) - std::max(0.0f, c.dest.y * s);
+  const float kept = static_cast<float>(right - left) * static_cast<float>(bottom - top);
+  if (kept > 0.9f * shownW * shownH) return false;
+  clip = {left, top, right - left, bottom - top};
+  return true;
 }
 
 void SdlRenderBackend::DrawTiledSprite(const DrawCommand& c, const SpriteFrame& f, SDL_Texture* tex) {
@@ -211,6 +364,9 @@ void SdlRenderBackend::DrawTiledSprite(const DrawCommand& c, const SpriteFrame& 
     return v;
   };
   static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+  SDL_Rect clip;
+  const bool clipped = ContentClip(c, f, clip);
+  if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
   for (int j = 0; j < ny; ++j) {
     for (int i = 0; i < nx; ++i) {
       const Piece& px = xs[i];
@@ -221,6 +377,7 @@ void SdlRenderBackend::DrawTiledSprite(const DrawCommand& c, const SpriteFrame& 
       SDL_RenderGeometry(renderer_, tex, quad, 4, kIndices, 6);
     }
   }
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderBackend::DrawRect(const DrawCommand& c) {

@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/letterbox.h"
 #include "engine/render/render_backend.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -22,8 +24,30 @@ class SpriteAtlas;
 class TextCache;
 struct SpriteFrame;
 
+// What the pixels of a sprite frame allow the backend to leave out: the smallest rectangle of the
+// frame (its own pixels, y from the top, [x0, x1) x [y0, y1)) outside which every pixel is fully
+// transparent, and whether every pixel is fully opaque. Unknown frames are drawn whole and
+// never hide what lies under them.
+struct FrameCoverage {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool opaque = false;
+};
+// Measures the frame's rectangle (x, y, w, h) of a 32-bit image with an alpha channel; false
+// (and nothing learnt) for any other image or a rectangle that does not lie inside it.
+bool MeasureCoverage(const SDL_Surface& image, int x, int y, int w, int h, FrameCoverage& out);
+using CoverageMap = std::unordered_map<const SpriteFrame*, FrameCoverage>;
+
+// The first command of a list worth drawing into a target of width x height pixels at scale
+// (logical pixels to target pixels): the last one that covers the whole target with fully opaque
+// pixels (a rectangle of full alpha, or an unturned sprite, repeated or scrolled or not, whose
+// frame is opaque, at full alpha), since nothing before it can show; 0 when there is none. hidesAll tells whether that
+// command leaves nothing of the cleared target to see.
+std::size_t FirstShownCommand(const DrawList& list, const CoverageMap& coverage, float scale, int width, int height,
+                              bool& hidesAll);
+
 // Decodes the image of every sprite sheet on a worker thread, started while the window and its
-// renderer are still being made; the backend waits for it before it touches an image itself.
+// renderer are still being made; the backend waits for it before it touches an image itself. The
+// worker also measures every frame of each decoded image (MeasureCoverage).
 class SheetImages final {
  public:
   explicit SheetImages(const SpriteAtlas& atlas);
@@ -36,11 +60,16 @@ class SheetImages final {
   // The decoded image of sheet i, which the caller then owns, or nullptr (not decoded, taken
   // already, or it failed: the backend then loads it itself and reports why).
   SDL_Surface* Take(std::size_t i);
+  // What the worker measured, once (after Wait).
+  CoverageMap TakeCoverage();
 
  private:
   struct Worker;
   std::vector<std::string> paths_;
   std::vector<SDL_Surface*> images_;
+  // Frames by sheet, and what the worker found.
+  std::vector<std::vector<const SpriteFrame*>> frames_;
+  CoverageMap coverage_;
   std::unique_ptr<Worker> worker_;
 };
 
@@ -71,6 +100,10 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* SheetTexture(int sheet);
   void EnsureTarget(int width, int height);
   void DrawSprite(const DrawCommand& c);
+  // For a large unturned sprite with a fully transparent margin: the target pixels outside which
+  // it changes nothing (with a pixel to spare), along each axis on which it neither repeats nor
+  // scrolls; false when clipping would not save much.
+  bool ContentClip(const DrawCommand& c, const SpriteFrame& f, SDL_Rect& clip) const;
   void DrawTiledSprite(const DrawCommand& c, const SpriteFrame& f, SDL_Texture* tex);
   void DrawRect(const DrawCommand& c);
   void DrawLine(const DrawCommand& c);
@@ -82,6 +115,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::unique_ptr<SheetImages> images_;
   std::vector<SDL_Texture*> sheets_;
   std::vector<bool> sheetFailed_;
+  CoverageMap coverage_;
   SDL_Texture* target_ = nullptr;
   int targetWidth_ = 0;
   int targetHeight_ = 0;

@@ -36,6 +36,7 @@ class SpriteAtlas final {
   const std::vector<SpriteSheet>& Sheets() const { return sheets_; }
   SpriteSheet& Sheet(int index) { return sheets_[static_cast<std::size_t>(index)]; }
   std::size_t FrameCount() const { return frames_.size(); }
+  const SpriteFrame& FrameAt(std::size_t i) const { return *frames_[i]; }
 
  private:
   struct NameHash {

@@ -54,6 +54,14 @@ bool SpriteRenderer::Place(Placement& out) const {
   if (frame == nullptr) return false;
   const Transform& t = gameObject().transform();
   const Vec3 scale = t.LossyScale();
+  const Vec2 position = t.Position().XY();
+  const float rotation = t.Rotation();
+  Placed& p = placed_;
+  if (p.valid && p.frame == frame && p.position == position && p.rotation == rotation && p.scale == scale.XY() &&
+      p.drawMode == drawMode && p.size == size && p.flipX == flipX && p.flipY == flipY) {
+    out = p.placement;
+    return true;
+  }
   const Vec2 base = drawMode == SpriteDrawMode::Tiled ? size : frame->SizeInUnits();
   out.w = base.x * std::fabs(scale.x);
   out.h = base.y * std::fabs(scale.y);
@@ -62,21 +70,28 @@ bool SpriteRenderer::Place(Placement& out) const {
   // A mirrored picture turns about its pivot, so the pivot moves to the other side.
   const float px = out.mirrorX ? 1.0f - frame->pivotX : frame->pivotX;
   const float py = out.mirrorY ? 1.0f - frame->pivotY : frame->pivotY;
-  out.rotation = t.Rotation();
+  out.rotation = rotation;
   const Vec2 fromPivot{(0.5f - px) * out.w, (0.5f - py) * out.h};
-  out.center = t.Position().XY() + Rotate(fromPivot, out.rotation);
+  out.center = position + Rotate(fromPivot, out.rotation);
+  p = {frame, position, rotation, scale.XY(), drawMode, size, flipX, flipY, true, false, out, {}};
   return true;
 }
 
 bool SpriteRenderer::Bounds(WorldRect& out) const {
   Placement p;
   if (!Place(p)) return false;
+  if (placed_.boundsValid) {
+    out = placed_.bounds;
+    return true;
+  }
   // Most sprites are never turned: cos 0 and sin 0 are exactly 1 and 0.
   const float r = p.rotation * kDegToRad;
   const float c = r == 0.0f ? 1.0f : std::fabs(std::cos(r));
   const float s = r == 0.0f ? 0.0f : std::fabs(std::sin(r));
   const Vec2 half{(c * p.w + s * p.h) * 0.5f, (s * p.w + c * p.h) * 0.5f};
   out = {p.center - half, p.center + half};
+  placed_.bounds = out;
+  placed_.boundsValid = true;
   return true;
 }
 

@@ -58,6 +58,25 @@ class SpriteRenderer final : public Renderer {
 
   mutable std::string resolvedName_;
   mutable const SpriteFrame* resolved_ = nullptr;
+
+  // The last placement and bounds, and everything they were worked out from: the frame, the
+  // object's world position, rotation and scale, and the fields that size and mirror the picture.
+  // Every frame asks twice (leaving the screen, drawing) and most sprites stand still.
+  struct Placed {
+    const SpriteFrame* frame = nullptr;
+    Vec2 position;
+    float rotation = 0;
+    Vec2 scale;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vec2 size;
+    bool flipX = false;
+    bool flipY = false;
+    bool valid = false;
+    bool boundsValid = false;
+    Placement placement;
+    WorldRect bounds;
+  };
+  mutable Placed placed_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -148,28 +149,63 @@ void SetTileSpriteCheck(std::function<bool(const std::string&)> check) { TileSpr
 
 bool TileSpriteExists(const std::string& name) { return !TileSpriteCheck() || TileSpriteCheck()(name); }
 
+namespace {
+// The files found so far, by kind (sounds, animations, templates), for one assets folder. A
+// template made again and again in play (a pickup's effect) then costs a lookup here instead of a
+// stat and two real-path resolutions per asset field, every time.
+struct FoundAssets {
+  std::string root;
+  std::set<std::string, std::less<>> names[3];
+};
+FoundAssets& Found() {
+  static FoundAssets found;
+  return found;
+}
+
+bool FileFound(int kind, const std::string& name, std::string (*path)(std::string_view)) {
+  FoundAssets& found = Found();
+  if (found.root != AssetPaths::Root()) {
+    ForgetFoundAssets();
+    found.root = AssetPaths::Root();
+  }
+  std::set<std::string, std::less<>>& names = found.names[kind];
+  if (names.contains(name)) return true;
+  // Only a file that is there is remembered: a missing one is looked for again (and reported).
+  if (!AssetPaths::Exists(path(name))) return false;
+  names.insert(name);
+  return true;
+}
+}  // namespace
+
+void ForgetFoundAssets() {
+  for (auto& names : Found().names) names.clear();
+}
+
 bool AssetExists(FieldKind kind, const std::string& name) {
   if (!AssetPaths::IsValidAssetName(name)) return false;
   switch (kind) {
     case FieldKind::Sound:
-    case FieldKind::SoundList: return AssetPaths::Exists(AssetPaths::Sound(name));
-    case FieldKind::Animation: return AssetPaths::Exists(AssetPaths::Animation(name));
+    case FieldKind::SoundList: return FileFound(0, name, &AssetPaths::Sound);
+    case FieldKind::Animation: return FileFound(1, name, &AssetPaths::Animation);
     case FieldKind::Template:
-    case FieldKind::TemplateList: return AssetPaths::Exists(AssetPaths::Template(name));
+    case FieldKind::TemplateList: return FileFound(2, name, &AssetPaths::Template);
     case FieldKind::Sprite:
     case FieldKind::SpriteList: return !SpriteCheck() || SpriteCheck()(name);
     default: return true;
   }
 }
 
-JsonFieldReader::JsonFieldReader(const json& fields, std::string where, std::vector<std::string>& errors,
+JsonFieldReader::JsonFieldReader(const json& fields, std::string_view where, std::vector<std::string>& errors,
                                  std::vector<PendingReference>& references)
-    : fields_(fields), where_(std::move(where)), errors_(errors), references_(references) {}
+    : fields_(fields), where_(where), errors_(errors), references_(references) {
+  // One allocation for the keys taken, however many fields the component has.
+  if (fields_.is_object()) used_.reserve(fields_.size());
+}
 
 void JsonFieldReader::Error(const FieldInfo& field, const std::string& expected) {
   std::string got = fields_[std::string(field.name)].dump(-1, ' ', true, json::error_handler_t::replace);
   if (got.size() > 60) got = got.substr(0, 57) + "...";
-  errors_.push_back(where_ + "/" + std::string(field.name) + ": expected " + expected + ", got " + got);
+  errors_.push_back(std::string(where_) + "/" + std::string(field.name) + ": expected " + expected + ", got " + got);
 }
 
 bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, AssetName& out) {
@@ -180,8 +216,8 @@ bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, Asset
   if (!value.is_string()) return false;
   const std::string name = value.get<std::string>();
   if (!AssetExists(field.kind, name)) {
-    errors_.push_back(where_ + "/" + std::string(field.name) + ": there is no " + Quoted(name) + "; expected " +
-                      KindText(field.kind));
+    errors_.push_back(std::string(where_) + "/" + std::string(field.name) + ": there is no " + Quoted(name) +
+                      "; expected " + KindText(field.kind));
     return true;  // reported already
   }
   out.name = name;
@@ -189,10 +225,12 @@ bool JsonFieldReader::ReadAsset(const FieldInfo& field, const json& value, Asset
 }
 
 void JsonFieldReader::Visit(const FieldInfo& field) {
-  const std::string key(field.name);
-  if (field.use != FieldUse::Tuning || !fields_.contains(key)) return;
-  used_.push_back(key);
-  const json& j = fields_[key];
+  if (field.use != FieldUse::Tuning || !fields_.is_object()) return;
+  const auto at = fields_.find(field.name);
+  if (at == fields_.end()) return;
+  used_.push_back(at.key());
+  const std::string_view key = at.key();
+  const json& j = *at;
   bool ok = true;
   switch (field.kind) {
     case FieldKind::Bool:
@@ -251,7 +289,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       for (const json& n : j) {
         const int layer = n.is_string() ? Layers::NameToLayer(n.get<std::string>()) : -1;
         if (layer < 0) {
-          errors_.push_back(where_ + "/" + key + ": no layer called " + QuotedJson(n));
+          errors_.push_back(std::string(where_) + "/" + std::string(key) + ": no layer called " + QuotedJson(n));
           return;
         }
         m |= LayerBit(layer);
@@ -265,7 +303,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       if (ok && j.is_null()) *static_cast<ObjectRef*>(field.value) = ObjectRef();
       if (ok && j.is_string()) {
         references_.push_back({static_cast<ObjectRef*>(field.value), j.get<std::string>(),
-                               std::string(field.requiredType), where_ + "/" + key});
+                               std::string(field.requiredType), std::string(where_) + "/" + std::string(key)});
       }
       break;
     case FieldKind::Sprite:
@@ -306,7 +344,7 @@ void JsonFieldReader::Visit(const FieldInfo& field) {
       list.assign(j.size(), ObjectRef());
       for (std::size_t i = 0; i < j.size(); ++i) {
         references_.push_back({&list[i], j[i].get<std::string>(), std::string(field.requiredType),
-                               where_ + "/" + key + "/" + std::to_string(i)});
+                               std::string(where_) + "/" + std::string(key) + "/" + std::to_string(i)});
       }
       break;
     }
@@ -333,8 +371,8 @@ void JsonFieldReader::ReportUnknown(std::string_view typeName) {
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
     if (it.key() == "type" || it.key() == "enabled") continue;
     if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) {
-      errors_.push_back(where_ + "/" + Shortened(it.key()) + ": " + std::string(typeName) + " has no field " +
-                        Quoted(it.key()));
+      errors_.push_back(std::string(where_) + "/" + Shortened(it.key()) + ": " + std::string(typeName) +
+                        " has no field " + Quoted(it.key()));
     }
   }
 }

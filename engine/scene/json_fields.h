@@ -25,7 +25,8 @@ struct PendingReference {
 // missing assets become errors "<json path>: <what was expected>".
 class JsonFieldReader final : public FieldVisitor {
  public:
-  JsonFieldReader(const nlohmann::json& fields, std::string where, std::vector<std::string>& errors,
+  // where must outlive the reader (it names the place in messages).
+  JsonFieldReader(const nlohmann::json& fields, std::string_view where, std::vector<std::string>& errors,
                   std::vector<PendingReference>& references);
   void Visit(const FieldInfo& field) override;
   // Reports keys that no declared field took.
@@ -36,10 +37,11 @@ class JsonFieldReader final : public FieldVisitor {
   bool ReadAsset(const FieldInfo& field, const nlohmann::json& value, AssetName& out);
 
   const nlohmann::json& fields_;
-  std::string where_;
+  std::string_view where_;
   std::vector<std::string>& errors_;
   std::vector<PendingReference>& references_;
-  std::vector<std::string> used_;
+  // The keys of fields_ that a field took (they live in fields_).
+  std::vector<std::string_view> used_;
 };
 
 // Writes every declared field of a component into a JSON object.
@@ -66,5 +68,9 @@ void SetSpriteCheck(std::function<bool(const std::string&)> check);
 void SetTileSpriteCheck(std::function<bool(const std::string&)> check);
 bool TileSpriteExists(const std::string& name);
 bool AssetExists(FieldKind kind, const std::string& name);
+// Sound, animation and template files that AssetExists found are taken as there from then on, as
+// the parsed templates are kept, until this is called (SceneLoader::ClearCache calls it; so does a
+// change of the assets folder).
+void ForgetFoundAssets();
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,18 @@ std::shared_ptr<ParsedFile> TemplateFile(const std::string& name) {
   auto parsed = std::make_shared<ParsedFile>(ReadJsonFile(AssetPaths::Template(name)));
   cache[name] = parsed;
   return parsed;
+}
+
+// where, part and a number run together ("/objects/3" + "/components/" + "1"), in one allocation.
+std::string Place(std::string_view where, std::string_view part, std::size_t number) {
+  char digits[24];
+  const int n = std::snprintf(digits, sizeof digits, "%zu", number);
+  std::string place;
+  place.reserve(where.size() + part.size() + static_cast<std::size_t>(n));
+  place += where;
+  place += part;
+  place.append(digits, static_cast<std::size_t>(n));
+  return place;
 }
 
 void Error(Build& b, const std::string& where, const std::string& what) {
@@ -298,14 +311,14 @@ GameObject* BuildObject(Build& b, const json& data, GameObject* parent, const st
     const json& list = data["components"];
     if (!list.is_array()) Error(b, where + "/components", "expected a list");
     for (std::size_t i = 0; list.is_array() && i < list.size(); ++i) {
-      ReadComponent(b, list[i], *object, where + "/components/" + std::to_string(i));
+      ReadComponent(b, list[i], *object, Place(where, "/components/", i));
     }
   }
   if (data.contains("children")) {
     const json& list = data["children"];
     if (!list.is_array()) Error(b, where + "/children", "expected a list");
     for (std::size_t i = 0; list.is_array() && i < list.size(); ++i) {
-      BuildObject(b, list[i], object, where + "/children/" + std::to_string(i), depth + 1);
+      BuildObject(b, list[i], object, Place(where, "/children/", i), depth + 1);
     }
   }
   if (data.contains("active")) {
@@ -363,6 +376,7 @@ void SceneLoader::Install(Scene& scene) { scene.SetTemplateFactory(&SceneLoader:
 
 void SceneLoader::ClearCache() {
   TemplateCache().clear();
+  ForgetFoundAssets();
   tiled::ClearCaches();
 }
 
@@ -396,7 +410,7 @@ LoadResult SceneLoader::LoadSceneJson(Scene& scene, const json& document, const 
   }
   scene.BeginBatch();
   const json& objects = document["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) BuildObject(b, objects[i], nullptr, "/objects/" + std::to_string(i), 0);
+  for (std::size_t i = 0; i < objects.size(); ++i) BuildObject(b, objects[i], nullptr, Place("", "/objects/", i), 0);
   ResolveSceneReferences(b);
   CheckReferences(b);
   if (!result.ok()) {

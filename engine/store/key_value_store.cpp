@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -321,6 +322,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
 
 KeyValueStore::KeyValueStore(PassKey, std::string path, sqlite3* db, bool inMemory)
     : path_(std::move(path)), inMemory_(inMemory), db_(db) {
+  // Each store counts from a start of its own, so a reader handed another store (one made at the
+  // same address, say) never mistakes its revision for the one it remembers.
+  static std::uint64_t stores = 0;
+  revision_ = ++stores << 40;
   if (db_ == nullptr) return;
   get_ = Prepare(kGetSql);
   set_ = Prepare(kSetSql);
@@ -330,9 +335,22 @@ KeyValueStore::KeyValueStore(PassKey, std::string path, sqlite3* db, bool inMemo
   begin_ = Prepare("BEGIN IMMEDIATE");
   commit_ = Prepare("COMMIT");
   rollback_ = Prepare("ROLLBACK");
+  if (inMemory_) return;  // nobody else can write it
+  // Every commit, by any connection, rewrites the header at the start of the WAL index
+  // ("<file>-shm", next to the file SQLite resolved); it exists once the file is in WAL mode and
+  // lives as long as a connection (ours) is open.
+  changesUnseen_ = true;
+  if (Run(db_.get(), "PRAGMA journal_mode").firstValue != "wal") return;
+  const char* file = sqlite3_db_filename(db_.get(), "main");
+  if (file == nullptr || *file == '\0') return;
+  walIndex_ = ::open((std::string(file) + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (walIndex_ < 0) return;
+  changesUnseen_ = false;
+  Revision();
 }
 
 KeyValueStore::~KeyValueStore() {
+  if (walIndex_ >= 0) ::close(walIndex_);
   if (Flush()) return;
   LogError("store: " + path_ + ": " + std::to_string(PendingCount()) +
            " saved values could not be written before closing; they are lost");
@@ -385,7 +403,24 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   return found;
 }
 
+std::uint64_t KeyValueStore::Revision() const {
+  if (walIndex_ >= 0) {
+    unsigned char header[sizeof walHeader_];
+    const ssize_t got = ::pread(walIndex_, header, sizeof header, 0);
+    if (got != static_cast<ssize_t>(sizeof header)) {
+      ++revision_;  // unreadable for now: every call counts as a change
+    } else if (std::memcmp(header, walHeader_, sizeof header) != 0) {
+      std::memcpy(walHeader_, header, sizeof header);
+      ++revision_;
+    }
+  } else if (changesUnseen_) {
+    ++revision_;
+  }
+  return revision_;
+}
+
 bool KeyValueStore::SetInt(std::string_view key, int value) {
+  ++revision_;
   auto at = pending_.find(key);
   if (at != pending_.end()) at->second = value;
   else pending_.emplace(std::string(key), value);
@@ -393,6 +428,7 @@ bool KeyValueStore::SetInt(std::string_view key, int value) {
 }
 
 bool KeyValueStore::DeleteAll() {
+  ++revision_;
   pending_.clear();
   clearPending_ = true;
   return Flush();
@@ -431,6 +467,7 @@ bool KeyValueStore::Flush() {
   if (db_ == nullptr) return false;
   const int rc = WritePending();
   if (rc == SQLITE_OK) {
+    ++revision_;  // the disk now answers what was pending
     pending_.clear();
     clearPending_ = false;
     if (failing_) Log("store: " + path_ + ": saving works again; everything pending is saved");

@@ -6,6 +6,7 @@
 // (the program flushes at every scene change) and when the store closes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,13 @@ class KeyValueStore final {
   bool SetInt(std::string_view key, int value);
   // True when a value is stored under key.
   bool HasKey(std::string_view key) const;
+  // A number that changes whenever what GetInt answers may have changed: a write or DeleteAll
+  // through this store, or a commit by another program (a second copy of the game) on the same
+  // file. A reader that asks every frame keeps its last answer while this stays the same. Costs
+  // one small read of SQLite's shared WAL index, no SQLite call; a file store that cannot use
+  // WAL changes it on every call, so its readers read every time, as before. No two stores of one
+  // run share a revision.
+  std::uint64_t Revision() const;
   // Removes every key (pending like a write when the disk refuses it).
   bool DeleteAll();
   // Writes what is pending; true when nothing is pending any more.
@@ -95,6 +103,13 @@ class KeyValueStore final {
   bool clearPending_ = false;
   bool failing_ = false;
   std::function<void(const std::string&)> problemHandler_;
+  // Revision(): the counter, the open WAL index file of a file store (-1: none), the first copy of
+  // its header as last seen (every commit rewrites it), and whether every call must count as a
+  // change (a file store without a readable WAL index).
+  mutable std::uint64_t revision_ = 0;
+  int walIndex_ = -1;
+  mutable unsigned char walHeader_[48] = {};
+  bool changesUnseen_ = false;
 };
 
 }  // namespace engine

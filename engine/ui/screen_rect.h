@@ -25,6 +25,7 @@ namespace engine {
 
 class ScreenRect final : public UiElement {
  public:
+  Role role() const override { return Role::Rect; }
   static constexpr std::string_view kTypeName = "ScreenRect";
 
   Vec2 anchorMin{0.5f, 0.5f};

@@ -17,6 +17,7 @@ namespace engine {
 
 class UiButton final : public UiElement {
  public:
+  Role role() const override { return Role::Button; }
   static constexpr std::string_view kTypeName = "UiButton";
 
   // Accepts presses; a closed level's button does not. Presses on it are swallowed.

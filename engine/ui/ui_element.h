@@ -14,7 +14,12 @@ class UiElement : public Component {
   UiElement();
   ~UiElement() override;
 
+  // Which widget this is, so the UI module can sort them without a cast per kind.
+  enum class Role : std::uint8_t { Rect, Image, Text, Button, FocusScope };
+  virtual Role role() const = 0;
+
   bool WantsFrameSteps() const override { return false; }
+  UiElement* AsUiElement() final { return this; }
   // Makes sure the scene has a UiModule, so screens work without the app asking for one.
   void OnCreate() override;
 

@@ -15,6 +15,7 @@ namespace engine {
 
 class UiFocusScope final : public UiElement {
  public:
+  Role role() const override { return Role::FocusScope; }
   static constexpr std::string_view kTypeName = "UiFocusScope";
 
   // The button focused when the scope first shows; none = its first button.

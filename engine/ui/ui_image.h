@@ -14,6 +14,7 @@ namespace engine {
 
 class UiImage final : public UiElement {
  public:
+  Role role() const override { return Role::Image; }
   static constexpr std::string_view kTypeName = "UiImage";
 
   // Multiplies the picture, or fills the rectangle when there is none; alpha is the opacity.

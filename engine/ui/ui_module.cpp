@@ -54,41 +54,75 @@ void UiModule::Rebuild() {
   dirty_ = false;
   entries_.clear();
   for (const auto& o : scene_.Objects()) {
-    if (o->transform().Parent() == nullptr && !o->IsDestroying()) Collect(*o, -1);
+    if (o->transform().Parent() == nullptr && !o->IsDestroying()) Collect(*o, -1, -1);
   }
 }
 
-void UiModule::Collect(GameObject& object, int rectParent) {
+void UiModule::Collect(GameObject& object, int rectParent, int uiParent) {
   Entry e;
   bool any = false;
   for (const auto& c : object.Components()) {
-    auto* element = dynamic_cast<UiElement*>(c.get());
+    UiElement* element = c->AsUiElement();
     if (element == nullptr) continue;
     any = true;
-    if (auto* r = dynamic_cast<ScreenRect*>(element); r != nullptr && e.rect == nullptr) e.rect = r;
-    if (auto* i = dynamic_cast<UiImage*>(element); i != nullptr && e.image == nullptr) e.image = i;
-    if (auto* t = dynamic_cast<UiText*>(element); t != nullptr && e.text == nullptr) e.text = t;
-    if (auto* b = dynamic_cast<UiButton*>(element); b != nullptr && e.button == nullptr) e.button = b;
-    if (auto* f = dynamic_cast<UiFocusScope*>(element); f != nullptr && e.scope == nullptr) e.scope = f;
+    switch (element->role()) {
+      case UiElement::Role::Rect:
+        if (e.rect == nullptr) e.rect = static_cast<ScreenRect*>(element);
+        break;
+      case UiElement::Role::Image:
+        if (e.image == nullptr) e.image = static_cast<UiImage*>(element);
+        break;
+      case UiElement::Role::Text:
+        if (e.text == nullptr) e.text = static_cast<UiText*>(element);
+        break;
+      case UiElement::Role::Button:
+        if (e.button == nullptr) e.button = static_cast<UiButton*>(element);
+        break;
+      case UiElement::Role::FocusScope:
+        if (e.scope == nullptr) e.scope = static_cast<UiFocusScope*>(element);
+        break;
+    }
   }
+  std::size_t at = 0;
   if (any) {
     e.object = object.Ref();
     e.live = &object;
     e.parent = object.transform().Parent();
     e.rectParent = rectParent;
+    e.uiParent = uiParent;
+    at = entries_.size();
     entries_.push_back(e);
-    if (e.rect != nullptr) rectParent = static_cast<int>(entries_.size()) - 1;
+    uiParent = static_cast<int>(at);
+    if (e.rect != nullptr) rectParent = uiParent;
   }
-  for (GameObject* child : object.transform().Children()) Collect(*child, rectParent);
+  for (GameObject* child : object.transform().Children()) Collect(*child, rectParent, uiParent);
+  if (any) entries_[at].end = static_cast<int>(entries_.size());
+}
+
+bool UiModule::ActiveUnderParentEntry(const Entry& e) const {
+  // Only the objects up to the parent entry's are left to look at: usually the entry's own and
+  // none or one plain object between.
+  const GameObject* stop = e.uiParent >= 0 ? entries_[static_cast<std::size_t>(e.uiParent)].live : nullptr;
+  for (const GameObject* o = e.live; o != nullptr && o != stop; o = o->transform().Parent()) {
+    if (!o->activeSelf()) return false;
+  }
+  return true;
 }
 
 void UiModule::Layout() {
   EnsureOrder();
-  for (Entry& e : entries_) {
+  for (std::size_t i = 0; i < entries_.size();) {
+    Entry& e = entries_[i];
     // Hidden widgets are neither drawn nor pressed; they are laid out once shown, before their
     // first press or draw (the next BeforeFrame or BuildDrawList), so a level's many hidden panels
-    // cost nothing.
-    if (!e.live->activeInHierarchy()) continue;
+    // cost nothing. Below a hidden entry everything is hidden too: the walk steps over it.
+    if (!ActiveUnderParentEntry(e)) {
+      const auto end = static_cast<std::size_t>(e.end);
+      for (; i < end; ++i) entries_[i].shown = false;
+      continue;
+    }
+    e.shown = true;
+    ++i;
     Transform& t = e.live->transform();
     if (e.rect == nullptr) {
       // Placed by its transform alone: a point at its position.
@@ -122,7 +156,8 @@ bool UiModule::Shown(const Entry& e) const {
 void UiModule::BuildDrawList(DrawList& list) {
   Layout();
   for (Entry& e : entries_) {
-    if (Shown(e)) Draw(e, list);
+    // Shown(e), from the layout just made.
+    if (e.shown && !e.live->IsDestroying()) Draw(e, list);
   }
   DrawFocus(list);
 }

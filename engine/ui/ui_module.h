@@ -76,6 +76,9 @@ class UiModule final : public SceneModule {
     UiButton* button = nullptr;
     UiFocusScope* scope = nullptr;
     int rectParent = -1;  // index of the nearest ancestor entry with a ScreenRect
+    int uiParent = -1;    // index of the nearest ancestor entry of any kind
+    int end = 0;          // one past the last entry below this one (entries are in hierarchy order)
+    bool shown = false;   // active in the hierarchy at the last layout
     UiRect area;          // where it was laid out
   };
   // A pointer (or the replay script) holding a button down.
@@ -88,7 +91,9 @@ class UiModule final : public SceneModule {
 
   void EnsureOrder();
   void Rebuild();
-  void Collect(GameObject& object, int rectParent);
+  void Collect(GameObject& object, int rectParent, int uiParent);
+  // Whether an entry is active in the hierarchy, given that its nearest ancestor entry is.
+  bool ActiveUnderParentEntry(const Entry& e) const;
   bool Shown(const Entry& e) const;
   void Draw(Entry& e, DrawList& list);
 

@@ -14,6 +14,7 @@ namespace engine {
 
 class UiText final : public UiElement {
  public:
+  Role role() const override { return Role::Text; }
   static constexpr std::string_view kTypeName = "UiText";
 
   enum class Alignment : std::int32_t { Left, Center, Right };

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/screen_rect.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/ui/sound_manager.h"
@@ -33,6 +34,8 @@ void MainMenu_GameSuccess::Fields(engine::FieldVisitor& v) {
   v("NextBut", NextBut);
   v("title", title, "UiText");
   v("lastLevelTitle", lastLevelTitle);
+  v("shiftedWithoutNext", shiftedWithoutNext);
+  v("shiftWithoutNext", shiftWithoutNext);
   v("soundCounting", soundCounting);
   v("soundStar1", soundStar1);
   v("soundStar2", soundStar2);
@@ -53,7 +56,13 @@ void MainMenu_GameSuccess::OnStart() {
   scoreRunning = std::max(1, static_cast<int>(static_cast<float>(Points()) / (timeCounter * 60.0f)));
   const bool lastLevel = LevelManager::Instance != nullptr && LevelManager::Instance->nextLevel.empty();
   Show(NextBut, LevelManager::Instance != nullptr && !lastLevel);
-  if (lastLevel) SetWidgetText(title.Get(), lastLevelTitle);
+  if (!lastLevel) return;
+  SetWidgetText(title.Get(), lastLevelTitle);
+  for (const engine::ObjectRef& ref : shiftedWithoutNext) {
+    engine::GameObject* widget = ref.Get();
+    auto* rect = widget != nullptr ? widget->GetComponent<engine::ScreenRect>() : nullptr;
+    if (rect != nullptr) rect->SetAnchoredPosition(rect->AnchoredPosition() + shiftWithoutNext);
+  }
 }
 
 void MainMenu_GameSuccess::OnFrame(float) {

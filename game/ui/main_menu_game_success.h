@@ -4,10 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace game {
 
@@ -28,6 +30,10 @@ class MainMenu_GameSuccess final : public engine::Component {
   // The card's heading (UiText), and what it reads after the last level, which names no next one.
   engine::ObjectRef title;
   std::string lastLevelTitle = "All Levels Complete!";
+  // Widgets (ScreenRect) moved by shiftWithoutNext when Next is hidden, so the buttons left stay
+  // centred on the card.
+  std::vector<engine::ObjectRef> shiftedWithoutNext;
+  engine::Vec2 shiftWithoutNext{0.0f, 0.0f};
   engine::SoundRef soundCounting;
   engine::SoundRef soundStar1;
   engine::SoundRef soundStar2;

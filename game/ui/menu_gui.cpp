@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/store/active_store.h"
+#include "engine/store/key_value_store.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/global_value.h"
 #include "game/flow/level_manager.h"
@@ -59,7 +61,14 @@ void Menu_GUI::OnFrame(float) {
     }
   }
   if (const LevelManager* lm = LevelManager::Instance) ShowNumber(timerText, "", lm->currentTimer, 3, shownTimer_);
-  ShowNumber(liveText, "x", GlobalValue::SavedLives(), 1, shownLives_);
+  const engine::KeyValueStore& store = engine::ActiveStore();
+  const std::uint64_t revision = store.Revision();
+  if (livesStore_ != &store || livesRevision_ != revision) {
+    lives_ = GlobalValue::SavedLives();
+    livesStore_ = &store;
+    livesRevision_ = revision;
+  }
+  ShowNumber(liveText, "x", lives_, 1, shownLives_);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The running display of a level: points, coins, time left and lives, and the health, jetpack and
 // running bars of the player.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -39,6 +40,11 @@ class Menu_GUI final : public engine::Component {
   Shown shownCoins_;
   Shown shownTimer_;
   Shown shownLives_;
+  // The stored lives as last read, and the store revision they were read at: the store is read
+  // again only when its revision moves (a write, or another copy of the game saving).
+  int lives_ = 0;
+  std::uint64_t livesRevision_ = 0;
+  const void* livesStore_ = nullptr;
 };
 
 }  // namespace game

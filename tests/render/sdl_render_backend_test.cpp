@@ -156,6 +156,144 @@ TEST_F(SdlBackendTest, ScrolledTilesWrapAroundTheFrame) {
   }
 }
 
+TEST(FrameCoverageTest, FindsTheVisiblePartAndWhetherAllIsOpaque) {
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_ABGR8888);
+  ASSERT_NE(image, nullptr);
+  SDL_FillRect(image, nullptr, SDL_MapRGBA(image->format, 9, 9, 9, 0));
+  auto paint = [&](int x, int y, int alpha) {
+    const SDL_Rect r{x, y, 1, 1};
+    SDL_FillRect(image, &r, SDL_MapRGBA(image->format, 200, 100, 50, static_cast<Uint8>(alpha)));
+  };
+  paint(2, 1, 255);
+  paint(5, 4, 1);  // barely there still counts
+  paint(7, 0, 255);
+  FrameCoverage c;
+  ASSERT_TRUE(MeasureCoverage(*image, 0, 0, 7, 6, c));  // the frame leaves out column 7
+  EXPECT_EQ(c.x0, 2);
+  EXPECT_EQ(c.y0, 1);
+  EXPECT_EQ(c.x1, 6);
+  EXPECT_EQ(c.y1, 5);
+  EXPECT_FALSE(c.opaque);
+  ASSERT_TRUE(MeasureCoverage(*image, 6, 0, 2, 1, c));
+  EXPECT_EQ(c.x0, 1);
+  EXPECT_EQ(c.x1, 2);
+  EXPECT_FALSE(c.opaque);
+  ASSERT_TRUE(MeasureCoverage(*image, 7, 0, 1, 1, c));
+  EXPECT_TRUE(c.opaque);
+  ASSERT_TRUE(MeasureCoverage(*image, 0, 5, 4, 1, c));
+  EXPECT_EQ(c.x1 - c.x0, 0) << "nothing to see";
+  EXPECT_FALSE(MeasureCoverage(*image, 4, 4, 5, 1, c)) << "a frame beyond the image";
+  SDL_Surface* noAlpha = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGB888);
+  EXPECT_FALSE(MeasureCoverage(*noAlpha, 0, 0, 4, 4, c));
+  SDL_FreeSurface(noAlpha);
+  SDL_FreeSurface(image);
+}
+
+TEST(FrameCoverageTest, DrawingStartsAtTheLastCommandThatHidesTheWholePicture) {
+  SpriteFrame sky, hills;
+  const CoverageMap coverage = {{&sky, {0, 0, 64, 36, true}}, {&hills, {0, 10, 64, 36, false}}};
+  struct Case {
+    const char* what;
+    DrawCommand last;
+    float scale;
+    bool hides;
+  };
+  auto rect = [](PixelRect dest, float alpha) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Rect;
+    c.dest = dest;
+    c.color = {0, 0, 1, alpha};
+    return c;
+  };
+  auto sprite = [](const SpriteFrame* f, PixelRect dest) {
+    DrawCommand c;
+    c.frame = f;
+    c.dest = dest;
+    c.color = Color::White();
+    return c;
+  };
+  DrawCommand turned = sprite(&sky, {-100, -100, 1480, 920});
+  turned.rotation = 5;
+  DrawCommand scrolled = sprite(&sky, {-100, -100, 1480, 920});
+  scrolled.uvOffset = {0.3f, 0};
+  DrawCommand faded = sprite(&sky, {0, 0, 1280, 720});
+  faded.color.a = 0.9f;
+  const Case cases[] = {
+      {"an opaque backdrop", rect({0, 0, 1280, 720}, 1), 1, true},
+      {"the same at 1.5x", rect({0, 0, 1280, 720}, 1), 1.5f, true},
+      {"a see-through one", rect({0, 0, 1280, 720}, 0.99f), 1, false},
+      {"one a pixel short", rect({1, 0, 1279, 720}, 1), 1, false},
+      {"an opaque sky", sprite(&sky, {-100, -45, 1440, 810}), 1, true},
+      {"a sky that stops short", sprite(&sky, {-270, -45, 1440, 810}), 1, false},
+      {"a scrolled sky", scrolled, 1, true},
+      {"a turned sky", turned, 1, false},
+      {"a faded sky", faded, 1, false},
+      {"hills with sky above them", sprite(&hills, {-270, -45, 1440, 810}), 1, false},
+      {"a frame nobody measured", sprite(&hills + 1, {0, 0, 1280, 720}), 1, false},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.Add() = rect({0, 0, 1280, 720}, 1);
+    list.Add() = rect({5, 5, 10, 10}, 1);
+    list.Add() = c.last;
+    list.Add() = rect({5, 5, 10, 10}, 0.5f);
+    bool hidesAll = false;
+    const std::size_t first = FirstShownCommand(list, coverage, c.scale, static_cast<int>(1280 * c.scale),
+                                                static_cast<int>(720 * c.scale), hidesAll);
+    EXPECT_EQ(first, c.hides ? 2u : 0u) << c.what;
+    EXPECT_TRUE(hidesAll) << c.what;
+  }
+}
+
+// With the frames measured, the backend leaves out what an opaque sky hides and clips the hills
+// to where they show: the picture is the same as drawing everything.
+TEST(FrameCoverageTest, LeavingOutAndClippingKeepThePictureTheSame) {
+  SpriteAtlas& atlas = SpriteAtlas::Get();
+  const SpriteFrame* sky = atlas.Find("bg_sky");
+  const SpriteFrame* hills = atlas.Find("bg_hills");
+  const SpriteFrame* trees = atlas.Find("bg_trees");
+  ASSERT_TRUE(sky != nullptr && hills != nullptr && trees != nullptr);
+  DrawList list;
+  auto add = [&](const SpriteFrame* f, PixelRect dest) -> DrawCommand& {
+    DrawCommand& c = list.Add();
+    c.frame = f;
+    c.dest = dest;
+    c.color = Color::White();
+    return c;
+  };
+  DrawCommand& clear = list.Add();
+  clear.kind = DrawCommand::Kind::Rect;
+  clear.dest = {0, 0, 1280, 720};
+  clear.color = {1, 0, 0, 1};
+  add(sky, {-100, -45, 1440, 810}).uvOffset = {0.25f, 0};
+  add(hills, {-271.3f, -44.6f, 1440, 810});
+  add(trees, {-270, -45, 1440, 810}).uvOffset = {0.4f, 0};
+  add(trees, {100, 60, 900, 500}).flipY = true;
+  add(hills, {-10, 20, 1300, 600}).flipX = true;
+  auto draw = [&](bool measured) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+      SdlRenderBackend backend(renderer, atlas, measured ? std::make_unique<SheetImages>(atlas) : nullptr);
+      backend.Draw(list);
+    }
+    SDL_DestroyRenderer(renderer);
+    return surface;
+  };
+  SDL_Surface* plain = draw(false);
+  SDL_Surface* culled = draw(true);
+  ASSERT_TRUE(plain != nullptr && culled != nullptr);
+  int differing = 0;
+  for (int y = 0; y < 720; ++y) {
+    const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(plain->pixels) + y * plain->pitch);
+    const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(culled->pixels) + y * culled->pitch);
+    for (int x = 0; x < 1280; ++x) differing += a[x] != b[x];
+  }
+  EXPECT_EQ(differing, 0);
+  SDL_FreeSurface(plain);
+  SDL_FreeSurface(culled);
+}
+
 TEST_F(SdlBackendTest, TextIsRenderedOnceWhileItStaysTheSame) {
   Open(1280, 720);
   for (int frame = 0; frame < 5; ++frame) {

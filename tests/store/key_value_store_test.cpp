@@ -113,6 +113,35 @@ TEST_F(KeyValueStoreTest, ReopeningKeepsValuesAndDeleteAllClearsThem) {
   EXPECT_EQ(KeyValueStore::Open(path_)->GetInt("level_1", 0), 0);
 }
 
+// A reader that keeps its last answer while the revision stays (the level's lives display) sees
+// this store's writes and those of a second copy of the game, and nothing else moves it.
+TEST_F(KeyValueStoreTest, TheRevisionMovesWithEveryChangeFromHereOrFromAnotherCopy) {
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path_);
+  std::unique_ptr<KeyValueStore> other = KeyValueStore::Open(path_);
+  const std::uint64_t start = store->Revision();
+  store->GetInt("Lives", 10);
+  EXPECT_EQ(store->Revision(), start) << "reads change nothing";
+  EXPECT_EQ(store->Revision(), start);
+
+  store->SetInt("Lives", 9);
+  const std::uint64_t written = store->Revision();
+  EXPECT_NE(written, start);
+  other->SetInt("Lives", 4);
+  EXPECT_NE(store->Revision(), written) << "another copy's commit";
+  EXPECT_EQ(store->GetInt("Lives", 10), 4);
+  const std::uint64_t seen = store->Revision();
+  other->DeleteAll();
+  EXPECT_NE(store->Revision(), seen);
+
+  // In memory nobody else writes: only its own writes move it, and two stores never share one.
+  std::unique_ptr<KeyValueStore> memory = KeyValueStore::OpenTemporary();
+  const std::uint64_t fresh = memory->Revision();
+  EXPECT_EQ(memory->Revision(), fresh);
+  memory->DeleteAll();
+  EXPECT_NE(memory->Revision(), fresh);
+  EXPECT_NE(KeyValueStore::OpenTemporary()->Revision(), fresh);
+}
+
 TEST_F(KeyValueStoreTest, KeysAreStoredVerbatim) {
   const std::vector<std::string> keys = {
       "it's",  "a\"b",   "x;y",          "'); DROP TABLE progress; --", "%_*",

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/active_store.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/screen_rect.h"
 #include "tests/game/flow/level_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -240,6 +245,23 @@ TEST_F(MenuManagerTest, TheRunningDisplayShowsCountersAndBars) {
   EXPECT_FLOAT_EQ(bars[1]->transform().LocalScale().x, 0.25f);
   EXPECT_FLOAT_EQ(bars[2]->transform().LocalScale().x, 0.6f);
   EXPECT_FLOAT_EQ(bars[0]->transform().LocalScale().y, 1.0f);
+
+  // The lives follow the store without reading it every frame: another store put in its place,
+  // and a second copy of the game saving into that file, show at once.
+  testing_support::TempDir dir;
+  const std::string file = dir.path() + "/progress.db";
+  std::unique_ptr<engine::KeyValueStore> mine = engine::KeyValueStore::Open(file);
+  std::unique_ptr<engine::KeyValueStore> other = engine::KeyValueStore::Open(file);
+  mine->SetInt("Lives", 8);
+  engine::SetActiveStore(mine.get());
+  Step();
+  EXPECT_EQ(texts[3]->text, "x8");
+  other->SetInt("Lives", 6);
+  Step();
+  EXPECT_EQ(texts[3]->text, "x6");
+  engine::SetActiveStore(store_.get());
+  Step();
+  EXPECT_EQ(texts[3]->text, "x0");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/screen_rect.h"
 #include "engine/store/active_store.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/ui_image.h"
@@ -135,6 +136,12 @@ TEST_F(LevelScreensTest, ButtonsDriveTheScreensFromStartToLevelComplete) {
   EXPECT_TRUE(Shown(success->Star1) && Shown(success->Star2) && Shown(success->Star3));
   EXPECT_FALSE(Shown(success->NextBut)) << "the template's level names no next level";
   EXPECT_EQ(success->title.Get()->GetComponent<engine::UiText>()->text, "All Levels Complete!") << "so it is the last";
+  ASSERT_EQ(success->shiftedWithoutNext.size(), 2u);
+  float buttonsX = 0.0f;  // Home and Restart, centred on the card without Next
+  for (const engine::ObjectRef& button : success->shiftedWithoutNext) {
+    buttonsX += button.Get()->GetComponent<engine::ScreenRect>()->AnchoredPosition().x;
+  }
+  EXPECT_FLOAT_EQ(buttonsX, 0.0f);
   EXPECT_EQ(GlobalValue::LevelStar("Lv1"), 3);
 }
 
