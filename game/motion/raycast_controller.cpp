@@ -43,43 +43,44 @@ engine::PhysicsWorld& RaycastController::FindPhysics() {
   return *physics_;
 }
 
+void RaycastController::ClampRayCounts() {
+  horizontalRayCount = std::clamp(horizontalRayCount, 2, INT_MAX);
+  verticalRayCount = std::clamp(verticalRayCount, 2, INT_MAX);
+}
+
+void RaycastController::SetRaySpacing(const engine::Bounds& inset) {
+  horizontalRaySpacing = inset.size().y / static_cast<float>(horizontalRayCount - 1);
+  verticalRaySpacing = inset.size().x / static_cast<float>(verticalRayCount - 1);
+}
+
+void RaycastController::SetRaycastOrigins(const engine::Bounds& inset) {
+  raycastOrigins.bottomLeft = {inset.min.x, inset.min.y};
+  raycastOrigins.bottomRight = {inset.max.x, inset.min.y};
+  raycastOrigins.topLeft = {inset.min.x, inset.max.y};
+  raycastOrigins.topRight = {inset.max.x, inset.max.y};
+}
+
 void RaycastController::UpdateRaycastOrigins() {
   engine::BoxCollider2D* box = Box();
   if (box == nullptr) return;
-  const engine::Bounds b = box->bounds().Inset(skinWidth);
-  raycastOrigins.bottomLeft = {b.min.x, b.min.y};
-  raycastOrigins.bottomRight = {b.max.x, b.min.y};
-  raycastOrigins.topLeft = {b.min.x, b.max.y};
-  raycastOrigins.topRight = {b.max.x, b.max.y};
+  SetRaycastOrigins(box->bounds().Inset(skinWidth));
 }
 
 void RaycastController::CalculateRaySpacing() {
-  horizontalRayCount = std::clamp(horizontalRayCount, 2, INT_MAX);
-  verticalRayCount = std::clamp(verticalRayCount, 2, INT_MAX);
+  ClampRayCounts();
   engine::BoxCollider2D* box = Box();
   if (box == nullptr) return;
-  const engine::Bounds b = box->bounds().Inset(skinWidth);
-  horizontalRaySpacing = b.size().y / static_cast<float>(horizontalRayCount - 1);
-  verticalRaySpacing = b.size().x / static_cast<float>(verticalRayCount - 1);
+  SetRaySpacing(box->bounds().Inset(skinWidth));
 }
 
-}  // namespace game
-
-namespace game {
-
 bool RaycastController::RefreshRays(engine::Bounds& bounds) {
-  horizontalRayCount = std::clamp(horizontalRayCount, 2, INT_MAX);
-  verticalRayCount = std::clamp(verticalRayCount, 2, INT_MAX);
+  ClampRayCounts();
   engine::BoxCollider2D* box = Box();
   if (box == nullptr) return false;
   bounds = box->bounds();
-  const engine::Bounds b = bounds.Inset(skinWidth);
-  horizontalRaySpacing = b.size().y / static_cast<float>(horizontalRayCount - 1);
-  verticalRaySpacing = b.size().x / static_cast<float>(verticalRayCount - 1);
-  raycastOrigins.bottomLeft = {b.min.x, b.min.y};
-  raycastOrigins.bottomRight = {b.max.x, b.min.y};
-  raycastOrigins.topLeft = {b.min.x, b.max.y};
-  raycastOrigins.topRight = {b.max.x, b.max.y};
+  const engine::Bounds inset = bounds.Inset(skinWidth);
+  SetRaySpacing(inset);
+  SetRaycastOrigins(inset);
   return true;
 }
 

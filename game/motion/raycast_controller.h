@@ -70,6 +70,10 @@ class RaycastController : public engine::Component {
 
  private:
   engine::PhysicsWorld& FindPhysics();
+  void ClampRayCounts();
+  // From the box shrunk by skinWidth.
+  void SetRaySpacing(const engine::Bounds& inset);
+  void SetRaycastOrigins(const engine::Bounds& inset);
   engine::PhysicsWorld* physics_ = nullptr;
 };
 

@@ -9,6 +9,10 @@
 #include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
 
+namespace engine {
+class KeyValueStore;
+}  // namespace engine
+
 namespace game {
 
 class Menu_GUI final : public engine::Component {
@@ -44,7 +48,7 @@ class Menu_GUI final : public engine::Component {
   // again only when its revision moves (a write, or another copy of the game saving).
   int lives_ = 0;
   std::uint64_t livesRevision_ = 0;
-  const void* livesStore_ = nullptr;
+  const engine::KeyValueStore* livesStore_ = nullptr;
 };
 
 }  // namespace game
