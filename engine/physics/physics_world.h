@@ -259,6 +259,8 @@ class PhysicsWorld final : public SceneModule {
 
   std::vector<Pair> live_;   // touching pairs as of the last step
   std::vector<Pair> found_;  // scratch of the current step
+  std::vector<Pair> candidates_;  // scratch: pairs found by colliders that moved
+  std::vector<Pair> merged_;      // scratch: found_ with them merged in
   std::vector<Report> reports_;
   bool dispatching_ = false;
 

@@ -4,6 +4,7 @@
 // least one a trigger area, touching (rays would hit). Reports go to both objects' behaviours.
 
 #include <algorithm>
+#include <iterator>
 
 #include <box2d/box2d.h>
 
@@ -44,12 +45,14 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
     p = {&b, &a, b.registration_, a.registration_, false};
   }
   p.key = (std::uint64_t{p.a->id()} << 32) | p.b->id();
-  found_.push_back(p);
+  candidates_.push_back(p);
 }
 
 void PhysicsWorld::FindTriggerPairs() {
   found_.clear();
-  // Pairs of two colliders that have not moved since the last step stand as they were.
+  candidates_.clear();
+  // Pairs of two colliders that have not moved since the last step stand as they were (still in
+  // key order).
   for (const Pair& p : live_) {
     if (!p.Ended() && !p.a->moved_ && !p.b->moved_) found_.push_back(p);
   }
@@ -99,33 +102,55 @@ void PhysicsWorld::FindTriggerPairs() {
     }
     a.moved_ = false;
   }
-  // Two colliders that both moved find each other twice.
-  std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
-  found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); }),
-               found_.end());
+  // Two colliders that both moved find each other twice. Each pair found has a collider that
+  // moved, so none is also a standing pair: sorting the few found and merging them into the
+  // standing ones gives the list a sort of all would.
+  if (candidates_.empty()) return;
+  const auto byKey = [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); };
+  const auto sameKey = [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); };
+  std::sort(candidates_.begin(), candidates_.end(), byKey);
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(), sameKey), candidates_.end());
+  merged_.clear();
+  std::merge(found_.begin(), found_.end(), candidates_.begin(), candidates_.end(), std::back_inserter(merged_), byKey);
+  found_.swap(merged_);
 }
 
 void PhysicsWorld::DiffPairs() {
   // Both lists are sorted by key: one merge gives enters, stays and exits in a stable order.
+  // Reports are written in place: one built aside and copied in stalled on its own fresh bytes.
+  const auto report = [this](ReportKind kind, const Pair& pair) {
+    Report& r = reports_.emplace_back();
+    r.kind = kind;
+    r.pair = pair;
+    r.removal = false;
+    return &r;
+  };
+  bool changed = false;  // a pair began, ended or was dropped
   std::size_t i = 0, j = 0;
   while (i < live_.size() || j < found_.size()) {
     if (i < live_.size() && live_[i].Ended()) {
       ++i;  // its exit, if owed, went out when it ended
+      changed = true;
       continue;
     }
     if (j == found_.size() || (i < live_.size() && live_[i].Key() < found_[j].Key())) {
-      if (live_[i].entered) reports_.push_back({ReportKind::Exit, live_[i], false});
+      if (live_[i].entered) report(ReportKind::Exit, live_[i]);
       ++i;
+      changed = true;
     } else if (i == live_.size() || found_[j].Key() < live_[i].Key()) {
-      reports_.push_back({ReportKind::Enter, found_[j++], false});
+      report(ReportKind::Enter, found_[j++]);
+      changed = true;
     } else {
-      found_[j].entered = live_[i].entered;
-      reports_.push_back({found_[j].entered ? ReportKind::Stay : ReportKind::Enter, found_[j], false});
+      const bool entered = live_[i].entered;
+      found_[j].entered = entered;
+      report(entered ? ReportKind::Stay : ReportKind::Enter, found_[j])->pair.entered = entered;
       ++i;
       ++j;
     }
   }
   live_.swap(found_);
+  // The same pairs as at the last step: every collider's keys still stand.
+  if (!changed) return;
   // Each collider knows its pairs, so one leaving finds them without a search of every pair.
   for (const Pair& p : found_) {
     if (p.Ended()) continue;
