@@ -31,6 +31,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  ++activeFlagChanges_;
   scene_.OnActiveChanged(*this, was);
 }
 

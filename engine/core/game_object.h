@@ -45,6 +45,8 @@ class GameObject final {
   // Active itself and every parent active.
   bool activeInHierarchy() const;
   void SetActive(bool active);
+  // Grows whenever any object's own active flag changes.
+  static std::uint64_t ActiveFlagChanges() { return activeFlagChanges_; }
   // Being destroyed at the end of this step (or already).
   bool IsDestroying() const { return destroying_; }
 
@@ -123,6 +125,7 @@ class GameObject final {
   static constexpr std::uint8_t kManyTakers = 255;
   std::uint8_t triggerTakers_[3] = {0, 0, 0};
   int physicsParts_ = 0;
+  static inline std::uint64_t activeFlagChanges_ = 0;
   ObjectSlots::Id slot_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

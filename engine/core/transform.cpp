@@ -52,6 +52,13 @@ void Transform::Watch() {
   }
 }
 
+void Transform::WatchForLayout() {
+  for (Transform* t = this; t != nullptr && !t->layoutWatched_;
+       t = t->Parent() != nullptr ? &t->Parent()->transform() : nullptr) {
+    t->layoutWatched_ = true;
+  }
+}
+
 void Transform::List() {
   if (touched_.size() < kTouchedListLength) {
     touched_.push_back(this);
@@ -147,6 +154,8 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
   if (parent_ != nullptr) parent_->transform().children_.push_back(&owner_);
   // A watched object's new ancestors move it too.
   if (watched_ && parent_ != nullptr) parent_->transform().Watch();
+  if (layoutWatched_ && parent_ != nullptr) parent_->transform().WatchForLayout();
+  ++parentChanges_;
   if (keepWorld) {
     const Vec3 parentScale = parent_ != nullptr ? parent_->transform().LossyScale() : Vec3{1, 1, 1};
     localScale_ = Divide(worldScale, parentScale);

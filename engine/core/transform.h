@@ -74,6 +74,15 @@ class Transform final {
   // whoever saw it grow must look at everything.
   static std::uint64_t TouchOverflows() { return touchOverflows_; }
 
+  // Transforms a screen layout reads: the objects of widgets and all their ancestors (the UI
+  // module marks them; a mark is never lifted, and a marked object's new parents are marked too).
+  // Any change of a marked transform grows LayoutChanges(), so the module can tell that no
+  // widget moved without looking at each one.
+  void WatchForLayout();
+  static std::uint64_t LayoutChanges() { return layoutChanges_; }
+  // Grows whenever any object gets another parent.
+  static std::uint64_t ParentChanges() { return parentChanges_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -81,6 +90,7 @@ class Transform final {
     ++version_;
     ++changeCount_;
     if (watched_ && !listed_) List();
+    if (layoutWatched_) ++layoutChanges_;
     Invalidate();
   }
   void List();
@@ -112,8 +122,11 @@ class Transform final {
   static inline std::uint64_t changeCount_ = 0;
   bool watched_ = false;
   bool listed_ = false;
+  bool layoutWatched_ = false;
   static std::vector<Transform*> touched_;
   static inline std::uint64_t touchOverflows_ = 0;
+  static inline std::uint64_t layoutChanges_ = 0;
+  static inline std::uint64_t parentChanges_ = 0;
 };
 
 }  // namespace engine
