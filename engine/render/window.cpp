@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_render_backend.h"
@@ -19,6 +21,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // smoothing of scaled textures unless a texture asks for it.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#ifdef __linux__
+  // Opening X11's input method reads the locale's whole table of compose sequences (some 5,700
+  // lines for every UTF-8 locale, about 8 ms). The game takes no typed text, only keys by
+  // scancode, so it needs none of them; a table the player chose is left alone. Set before the
+  // sheets' decoding thread starts: setenv must not run beside a getenv.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   // Opening the display and making the renderer take the longest part of the start: the sprite
   // sheets are decoded meanwhile.
   auto images = std::make_unique<SheetImages>(SpriteAtlas::Get());
