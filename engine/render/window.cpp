@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
@@ -36,6 +37,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   w->logicalWidth_ = options.logicalWidth;
   w->logicalHeight_ = options.logicalHeight;
   Screen::SetLogicalSize(options.logicalWidth, options.logicalHeight);
+  // Declared after the window, so it is joined before a failed window quits SDL's video part.
+  std::jthread meanwhile;
+  if (options.whileOpening) meanwhile = std::jthread(options.whileOpening);
 
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
