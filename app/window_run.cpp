@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/game_setup.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
@@ -103,6 +105,8 @@ int RunWindow(const Options& options) {
   }
 #endif
   Stopwatch watch;
+  // SDL_mixer and the libraries it brings load while the store opens and SDL opens the display.
+  std::jthread openingMixer([] { engine::Mixer(); });
   GameSetup setup(options);
   const double setupMs = watch.Lap();
   if (!setup.ok()) return 2;
