@@ -45,8 +45,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Made for OpenGL at once, as the GL renderer wants it: otherwise SDL_CreateRenderer destroys
+  // the window and makes it again. Without OpenGL at all, a plain window for the other renderers.
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+                                options.height, flags | SDL_WINDOW_OPENGL);
+  if (w->window_ == nullptr) {
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+  }
   if (w->window_ == nullptr) return fail("cannot open a window");
   w->fullscreen_ = options.fullscreen;
   SDL_SetWindowMinimumSize(w->window_, 320, 180);
