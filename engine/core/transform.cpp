@@ -86,8 +86,7 @@ void Transform::Invalidate() {
   for (GameObject* child : children_) child->transform().Invalidate();
 }
 
-Vec3 Transform::Position() const {
-  if (Cached(kPosition)) return worldPosition_;
+Vec3 Transform::WorkOutPosition() const {
   const Transform* p = ParentTransform(*this);
   worldPosition_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
   Keep(kPosition);
@@ -104,8 +103,7 @@ void Transform::SetLocalPosition(Vec3 local) {
   Touch();
 }
 
-float Transform::Rotation() const {
-  if (Cached(kRotation)) return worldRotation_;
+float Transform::WorkOutRotation() const {
   const Transform* p = ParentTransform(*this);
   worldRotation_ = localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
   Keep(kRotation);
@@ -127,8 +125,7 @@ void Transform::SetLocalScale(Vec3 scale) {
   Touch();
 }
 
-Vec3 Transform::LossyScale() const {
-  if (Cached(kScale)) return worldScale_;
+Vec3 Transform::WorkOutScale() const {
   const Transform* p = ParentTransform(*this);
   worldScale_ = p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
   Keep(kScale);

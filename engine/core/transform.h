@@ -21,7 +21,7 @@ class Transform final {
   GameObject& gameObject() const { return owner_; }
 
   // World position.
-  Vec3 Position() const;
+  Vec3 Position() const { return Cached(kPosition) ? worldPosition_ : WorkOutPosition(); }
   void SetPosition(Vec3 world);
   // Moves by a world-space offset.
   void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
@@ -29,7 +29,7 @@ class Transform final {
   void SetLocalPosition(Vec3 local);
 
   // World rotation about z in degrees.
-  float Rotation() const;
+  float Rotation() const { return Cached(kRotation) ? worldRotation_ : WorkOutRotation(); }
   void SetRotation(float worldDegrees);
   float LocalRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees);
@@ -37,7 +37,7 @@ class Transform final {
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale);
   // Product of the scales from the root down to this object.
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return Cached(kScale) ? worldScale_ : WorkOutScale(); }
 
   // Maps a point from this object's local space to world space, and back.
   Vec3 TransformPoint(Vec3 local) const;
@@ -99,6 +99,9 @@ class Transform final {
   // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
   enum CachedValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8 };
   bool Cached(CachedValue v) const { return (cached_ & v) != 0; }
+  Vec3 WorkOutPosition() const;
+  float WorkOutRotation() const;
+  Vec3 WorkOutScale() const;
   std::uint64_t WorkOutVersion() const;
   void Keep(CachedValue v) const;
   // Drops the kept values of this object and of every descendant that keeps any.

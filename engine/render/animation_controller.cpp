@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/same_text.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
@@ -61,14 +62,14 @@ std::string ParseCondition(const AnimationController& c, std::string_view text, 
 
 int AnimationController::FindParam(std::string_view name) const {
   for (std::size_t i = 0; i < params_.size(); ++i) {
-    if (params_[i].name == name) return static_cast<int>(i);
+    if (SameText(params_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
 int AnimationController::FindState(std::string_view name) const {
   for (std::size_t i = 0; i < states_.size(); ++i) {
-    if (states_[i].name == name) return static_cast<int>(i);
+    if (SameText(states_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/render/animation_controller.h"
 #include "engine/render/render_module.h"
+#include "engine/render/same_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet.h"
 
@@ -40,7 +41,7 @@ const AnimationController* Animator::Controller() {
 }
 
 bool Animator::EnsureReady() {
-  if (controller_ != nullptr && loadedName_ == controller.name) return true;
+  if (controller_ != nullptr && SameText(loadedName_, controller.name)) return true;
   if (controller.name.empty() || (loadFailed_ && loadedName_ == controller.name)) return false;
   loadedName_ = controller.name;
   std::string error;
@@ -165,7 +166,8 @@ void Animator::ShowFrame() {
   if (renderer_ == nullptr) renderer_ = gameObject().GetComponent<SpriteRenderer>();
   if (renderer_ == nullptr) return;
   const AnimState& s = controller_->states()[static_cast<std::size_t>(state_)];
-  renderer_->SetSprite(s.frameNames[static_cast<std::size_t>(frame_)]);
+  // The controller keeps the frames its names resolve to.
+  renderer_->ShowFrame(*s.frames[static_cast<std::size_t>(frame_)]);
 }
 
 void Animator::FireEvents(int fromAbsFrame, int toAbsFrame) {
