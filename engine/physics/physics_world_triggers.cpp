@@ -49,13 +49,11 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::FindTriggerPairs() {
-  found_.clear();
   candidates_.clear();
   // Pairs of two colliders that have not moved since the last step stand as they were (still in
-  // key order).
-  for (const Pair& p : live_) {
-    if (!p.Ended() && !p.a->moved_ && !p.b->moved_) found_.push_back(p);
-  }
+  // key order). Copied whole, then thinned: quicker than a push of each.
+  found_.assign(live_.begin(), live_.end());
+  std::erase_if(found_, [](const Pair& p) { return p.Ended() || p.a->moved_ || p.b->moved_; });
   // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
   // two pieces of level geometry never count.
