@@ -54,6 +54,7 @@ void UiModule::EnsureOrder() {
 void UiModule::Rebuild() {
   epoch_ = UiElement::Epoch();
   parentChanges_ = Transform::ParentChanges();
+  rebuiltAtParents_ = parentChanges_;
   dirty_ = false;
   laidOut_ = false;
   entries_.clear();
@@ -166,6 +167,12 @@ void UiModule::Layout() {
 }
 
 bool UiModule::Shown(const Entry& e) const {
+  // The last layout's answer stands while no object changed its active flag since, and none its
+  // parent since the entries were made (after that their links to parent entries could be stale).
+  if (laidOut_ && laidOutAt_.activeFlags == GameObject::ActiveFlagChanges() &&
+      rebuiltAtParents_ == Transform::ParentChanges()) {
+    return e.shown && !e.live->IsDestroying();
+  }
   return !e.live->IsDestroying() && e.live->activeInHierarchy();
 }
 

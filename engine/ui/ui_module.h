@@ -135,6 +135,7 @@ class UiModule final : public SceneModule {
   std::vector<Hold> holds_;
   std::uint64_t epoch_ = 0;
   std::uint64_t parentChanges_ = 0;  // Transform::ParentChanges() when the parents were last seen alike
+  std::uint64_t rebuiltAtParents_ = 0;  // Transform::ParentChanges() at the last rebuild
   bool dirty_ = true;
   // The entries' shown flags and areas are those of a layout made at laidOutAt_.
   bool laidOut_ = false;

@@ -59,7 +59,7 @@ void Press(UiButton& button) {
 UiFocusScope* UiModule::TopScope() const {
   for (std::size_t i = entries_.size(); i-- > 0;) {
     const Entry& e = entries_[i];
-    if (e.scope != nullptr && e.scope->enabled() && Shown(e)) return e.scope;
+    if (e.scope != nullptr && Shown(e) && e.scope->enabled()) return e.scope;
   }
   return nullptr;
 }
