@@ -1,5 +1,6 @@
 #include "engine/render/animation_controller.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -241,6 +242,18 @@ std::unique_ptr<AnimationController> AnimationController::FromJson(const json& d
   c->transitions_ = std::move(fromAny);
   c->transitions_.insert(c->transitions_.end(), fromState.begin(), fromState.end());
   if (!errors.empty()) return nullptr;
+  // For each state, the transitions that can leave it, in the order above.
+  c->transitionsFrom_.resize(c->states_.size());
+  for (std::size_t s = 0; s < c->states_.size(); ++s) {
+    const int state = static_cast<int>(s);
+    for (std::size_t i = 0; i < c->transitions_.size(); ++i) {
+      const AnimTransition& t = c->transitions_[i];
+      if (t.from != AnimTransition::kAnyState && t.from != state) continue;
+      if (t.from == AnimTransition::kAnyState && t.to == state && !t.toSelf) continue;
+      if (std::find(t.except.begin(), t.except.end(), state) != t.except.end()) continue;
+      c->transitionsFrom_[s].push_back(static_cast<int>(i));
+    }
+  }
   return c;
 }
 

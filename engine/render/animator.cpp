@@ -209,12 +209,9 @@ void Animator::Advance(float dt) {
   if (!EnsureReady() || state_ < 0) return;
   // At most one transition per step: any-state ones first, then the current state's.
   const auto& transitions = controller_->transitions();
-  for (std::size_t i = 0; i < transitions.size(); ++i) {
-    const AnimTransition& t = transitions[i];
-    if (t.from != AnimTransition::kAnyState && t.from != state_) continue;
-    if (t.from == AnimTransition::kAnyState && t.to == state_ && !t.toSelf) continue;
-    if (std::find(t.except.begin(), t.except.end(), state_) != t.except.end()) continue;
-    if (!ConditionsHold(static_cast<int>(i))) continue;
+  for (const int i : controller_->TransitionsFrom(state_)) {
+    const AnimTransition& t = transitions[static_cast<std::size_t>(i)];
+    if (!ConditionsHold(i)) continue;
     for (const AnimCondition& c : t.conditions) {
       if (c.op == AnimConditionOp::Triggered) values_[static_cast<std::size_t>(c.param)] = 0.0f;
     }
