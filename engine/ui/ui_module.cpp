@@ -62,7 +62,11 @@ void UiModule::Rebuild() {
     if (o->transform().Parent() == nullptr && !o->IsDestroying()) Collect(*o, -1, -1);
   }
   // From now on any move of a widget's object or of one of its ancestors is heard of.
-  for (const Entry& e : entries_) e.live->transform().WatchForLayout();
+  scopes_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i].live->transform().WatchForLayout();
+    if (entries_[i].scope != nullptr) scopes_.push_back(static_cast<int>(i));
+  }
 }
 
 UiModule::LayoutStamp UiModule::CurrentStamp() {

@@ -132,6 +132,7 @@ class UiModule final : public SceneModule {
   bool focusShown_ = true;
   bool navigationPaused_ = false;
   std::vector<Entry> entries_;
+  std::vector<int> scopes_;  // the entries with a focus scope, in order
   std::vector<Hold> holds_;
   std::uint64_t epoch_ = 0;
   std::uint64_t parentChanges_ = 0;  // Transform::ParentChanges() when the parents were last seen alike
