@@ -4,7 +4,6 @@
 // least one a trigger area, touching (rays would hit). Reports go to both objects' behaviours.
 
 #include <algorithm>
-#include <iterator>
 
 #include <box2d/box2d.h>
 
@@ -108,8 +107,8 @@ void PhysicsWorld::FindTriggerPairs() {
   const auto sameKey = [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); };
   std::sort(candidates_.begin(), candidates_.end(), byKey);
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end(), sameKey), candidates_.end());
-  merged_.clear();
-  std::merge(found_.begin(), found_.end(), candidates_.begin(), candidates_.end(), std::back_inserter(merged_), byKey);
+  merged_.resize(found_.size() + candidates_.size());
+  std::merge(found_.begin(), found_.end(), candidates_.begin(), candidates_.end(), merged_.begin(), byKey);
   found_.swap(merged_);
 }
 
