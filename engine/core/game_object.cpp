@@ -55,6 +55,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::string_view t
     if (!component->IgnoresTriggerReport(kind) && triggerTakers_[kind] != kManyTakers) ++triggerTakers_[kind];
   }
   components_.push_back(std::move(component));
+  ++componentsAttached_;
   scene_.OnComponentAdded(*components_.back());
 }
 

@@ -94,6 +94,9 @@ class GameObject final {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   // Whether any component may act on a trigger report of kind (0 enter, 1 stay, 2 exit).
   bool TakesTriggerReport(int kind) const { return triggerTakers_[kind] > 0; }
+  // Grows whenever a component is added to any object (the only way an object that took no
+  // trigger report of a kind can come to take one).
+  static std::uint64_t ComponentsAttached() { return componentsAttached_; }
 
   // Runs the named operation on every component of this object that has it; true if any did.
   bool SendMessage(std::string_view name);
@@ -126,6 +129,7 @@ class GameObject final {
   std::uint8_t triggerTakers_[3] = {0, 0, 0};
   int physicsParts_ = 0;
   static inline std::uint64_t activeFlagChanges_ = 0;
+  static inline std::uint64_t componentsAttached_ = 0;
   ObjectSlots::Id slot_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -61,6 +61,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   merged_.reserve(256);
   live_.reserve(256);
   reports_.reserve(256);
+  quietStays_.reserve(256);
   // Tile maps made before the first physics use; later ones arrive through OnComponentAdded.
   std::vector<TileMap*> maps;
   scene.FindAll(maps, true);

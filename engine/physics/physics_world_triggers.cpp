@@ -123,6 +123,12 @@ void PhysicsWorld::DiffPairs() {
     return &r;
   };
   bool changed = false;  // a pair began, ended or was dropped
+  // A stay that neither object takes is only noted (by its index in the new list), as long as the
+  // step's reports start the queue: see DrainReports.
+  const bool noteQuiet = reports_.empty();
+  const int stay = static_cast<int>(ReportKind::Stay);
+  quietStays_.clear();
+  attachedAtDiff_ = GameObject::ComponentsAttached();
   std::size_t i = 0, j = 0;
   while (i < live_.size() || j < found_.size()) {
     if (i < live_.size() && live_[i].Ended()) {
@@ -139,8 +145,14 @@ void PhysicsWorld::DiffPairs() {
       changed = true;
     } else {
       const bool entered = live_[i].entered;
-      found_[j].entered = entered;
-      report(entered ? ReportKind::Stay : ReportKind::Enter, found_[j])->pair.entered = entered;
+      Pair& p = found_[j];
+      p.entered = entered;
+      if (entered && noteQuiet && !p.a->gameObject().TakesTriggerReport(stay) &&
+          !p.b->gameObject().TakesTriggerReport(stay)) {
+        quietStays_.push_back(static_cast<std::uint32_t>(j));
+      } else {
+        report(entered ? ReportKind::Stay : ReportKind::Enter, p)->pair.entered = entered;
+      }
       ++i;
       ++j;
     }
@@ -177,12 +189,32 @@ void PhysicsWorld::DrainReports() {
   // Behaviours may disable colliders while receiving reports; their exits join the queue.
   if (dispatching_) return;
   dispatching_ = true;
+  std::size_t quiet = 0;
   for (std::size_t i = 0; i < reports_.size(); ++i) {
+    // The step's quiet stays go at their place in key order among its reports, and before any
+    // report queued while they are delivered (those are all exits of colliders leaving).
+    if (quiet < quietStays_.size()) {
+      const Report& next = reports_[i];
+      PassQuietStays(next.removal, next.pair.Key(), quiet);
+    }
     const Report report = reports_[i];
     Deliver(report);
   }
+  PassQuietStays(true, 0, quiet);
+  quietStays_.clear();
   reports_.clear();
   dispatching_ = false;
+}
+
+void PhysicsWorld::PassQuietStays(bool all, std::uint64_t beforeKey, std::size_t& next) {
+  for (; next < quietStays_.size(); ++next) {
+    const Pair& p = live_[quietStays_[next]];
+    if (!all && p.Key() >= beforeKey) return;
+    // Neither object took stays when the step began: unless a component was added since, a
+    // report would reach no one. A pair ended since would have been dropped on delivery.
+    if (GameObject::ComponentsAttached() == attachedAtDiff_ || p.Ended()) continue;
+    Deliver({ReportKind::Stay, p, false});
+  }
 }
 
 namespace {
