@@ -238,6 +238,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     shape.shape = shape.fixture->GetShape();
     shape.xf = &xf;
     shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+    shape.aabbHoldsShape = c.rigidbody_ == nullptr && shape.shape->GetType() != b2Shape::e_circle &&
+                           shape.shape->m_radius >= b2_polygonRadius;
     trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, shape.aabb);
   }
   if (c.rigidbody_ != nullptr) RecomputeMass(*c.rigidbody_);

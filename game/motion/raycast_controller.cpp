@@ -84,4 +84,13 @@ bool RaycastController::RefreshRays(engine::Bounds& bounds) {
   return true;
 }
 
+bool RaycastController::FanMayHit(Vec2 first, Vec2 last, Vec2 direction, float length, engine::LayerMask mask) {
+  const Vec2 reach = direction * length;
+  const Vec2 lo{std::min({first.x, last.x, first.x + reach.x, last.x + reach.x}),
+                std::min({first.y, last.y, first.y + reach.y, last.y + reach.y})};
+  const Vec2 hi{std::max({first.x, last.x, first.x + reach.x, last.x + reach.x}),
+                std::max({first.y, last.y, first.y + reach.y, last.y + reach.y})};
+  return Physics().RaysMayHit({lo, hi}, mask);
+}
+
 }  // namespace game
