@@ -56,6 +56,9 @@ struct ColliderShape {
   // whose aabb they miss. Not for circles (their box touches them) nor shapes of rigid bodies
   // (Box2D may have turned them a hair since).
   bool aabbHoldsShape = false;
+  // Where the shape is on its trees' lists of shapes whose tree boxes are out of date, or -1.
+  int behindIndex = -1;
+  int triggerBehindIndex = -1;
 };
 
 class Collider : public Component {
