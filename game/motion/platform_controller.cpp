@@ -73,6 +73,8 @@ void PlatformController::OnFrame(float /*dt*/) {
 
 float PlatformController::Ease(float x) const {
   const float a = easeAmount + 1.0f;
+  // Without easing (the usual case) both powers are of 1, which std::pow returns exactly as x.
+  if (a == 1.0f) return x / (x + (1.0f - x));
   const float xa = std::pow(x, a);
   return xa / (xa + std::pow(1.0f - x, a));
 }

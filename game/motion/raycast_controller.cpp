@@ -14,6 +14,8 @@ namespace game {
 using engine::Vec2;
 
 float SurfaceAngle(Vec2 normal) {
+  // Flat ground, the most common normal by far: exactly what the arithmetic below gives for it.
+  if (normal.x == 0.0f && normal.y == 1.0f) return 0.0f;
   const double m = std::sqrt(double{normal.x} * normal.x + double{normal.y} * normal.y);
   if (m == 0.0) return 0.0f;
   const double c = std::clamp(normal.y / m, -1.0, 1.0);
