@@ -93,11 +93,19 @@ class Transform final {
   void Keep(CachedValue v) const;
   // Drops the kept values of this object and of every descendant that keeps any.
   void Invalidate();
+  // Children come and go through these, which keep indexInParent_ and keepingChildren_ in step.
+  void AddChild(GameObject& child);
+  void RemoveChild(GameObject& child);
 
   GameObject& owner_;
   Vec3 localPosition_;
   float localRotation_ = 0.0f;
   Vec3 localScale_{1, 1, 1};
+  // Bit i clear: child i (of the first kKeepingBits) keeps no world value, so a change here need not
+  // look at it (children further on are always looked at). A set bit may be stale. Kept beside the
+  // children list so that a move reads no child that keeps nothing.
+  static constexpr std::size_t kKeepingBits = 32;
+  mutable std::uint32_t keepingChildren_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::uint64_t version_ = 0;
@@ -112,6 +120,8 @@ class Transform final {
   static inline std::uint64_t changeCount_ = 0;
   bool watched_ = false;
   bool listed_ = false;
+  // Where this object is in its parent's children list.
+  std::uint32_t indexInParent_ = 0;
   static std::vector<Transform*> touched_;
   static inline std::uint64_t touchOverflows_ = 0;
 };
