@@ -47,9 +47,11 @@ Transform::~Transform() {
 }
 
 void Transform::Watch() {
-  for (Transform* t = this; t != nullptr && !t->watched_;
-       t = t->Parent() != nullptr ? &t->Parent()->transform() : nullptr) {
+  for (Transform* t = this; !t->watched_;) {
     t->watched_ = true;
+    if (t->Parent() == nullptr) break;
+    t = &t->Parent()->transform();
+    t->watchedBelow_ = true;
   }
 }
 
@@ -178,7 +180,10 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
   if (parent_ != nullptr) parent_->transform().AddChild(owner_);
   owner_.UpdateActiveInHierarchy();
   // A watched object's new ancestors move it too.
-  if (watched_ && parent_ != nullptr) parent_->transform().Watch();
+  if (watched_ && parent_ != nullptr) {
+    parent_->transform().watchedBelow_ = true;
+    parent_->transform().Watch();
+  }
   if (keepWorld) {
     const Vec3 parentScale = parent_ != nullptr ? parent_->transform().LossyScale() : Vec3{1, 1, 1};
     localScale_ = Divide(worldScale, parentScale);

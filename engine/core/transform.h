@@ -65,6 +65,9 @@ class Transform final {
   // instead of looking at every collider.
   void Watch();
   bool Watched() const { return watched_; }
+  // Some child is watched (then its parent is told, whenever it is watched or re-parented), so a
+  // look for physics parts below an object that is not needs to read none of its children.
+  bool WatchedBelow() const { return watchedBelow_; }
   static constexpr std::size_t kTouchedListLength = 64;
   // The list (transforms of every scene; each is on it at most once).
   static const std::vector<Transform*>& Touched() { return touched_; }
@@ -112,6 +115,8 @@ class Transform final {
   mutable Vec3 worldPosition_;
   mutable float worldRotation_ = 0.0f;
   mutable Vec3 worldScale_;
+  // Where this object is in its parent's children list.
+  std::uint32_t indexInParent_ = 0;
   mutable std::uint64_t worldVersion_ = 0;
   mutable std::uint8_t cached_ = 0;
   // This object or a descendant keeps a world value (so a change must walk down to it); always
@@ -119,9 +124,8 @@ class Transform final {
   mutable bool keepsBelow_ = false;
   static inline std::uint64_t changeCount_ = 0;
   bool watched_ = false;
+  bool watchedBelow_ = false;
   bool listed_ = false;
-  // Where this object is in its parent's children list.
-  std::uint32_t indexInParent_ = 0;
   static std::vector<Transform*> touched_;
   static inline std::uint64_t touchOverflows_ = 0;
 };
