@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/game_setup.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
@@ -103,31 +105,44 @@ int RunWindow(const Options& options) {
   }
 #endif
   Stopwatch watch;
+  // SDL_mixer and the libraries it brings load while the store opens and SDL opens the display.
+  std::jthread openingMixer([] { engine::Mixer(); });
   GameSetup setup(options);
   const double setupMs = watch.Lap();
   if (!setup.ok()) return 2;
+  engine::SceneManager& manager = setup.Manager();
   engine::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen;
   windowOptions.integerScale = options.integerScale;
+  // The sound device and the first scene are made while SDL makes the window and the renderer,
+  // on the window's second thread. Until it ends, that thread alone touches the scene, the audio
+  // backend and SDL's audio part, and this one only SDL's video part (SDL's event queue, which
+  // both may reach, takes a lock). Nothing in a scene calls SDL but through the audio backend.
+  double audioMs = 0.0;
+  double sceneMs = 0.0;
+  windowOptions.whileOpening = [&] {
+    Stopwatch loadWatch;
+    // A touch screen shows the on-screen pad from the start; the level reads it as it loads.
+    if (SDL_GetNumTouchDevices() > 0) game::TouchControls::alwaysShown = true;
+    engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
+    audioMs = loadWatch.Lap();
+    manager.LoadNow(setup.FirstScene());
+    sceneMs = loadWatch.Lap();
+  };
   std::string error;
   auto window = engine::Window::Create(windowOptions, &error);
+  const double windowMs = watch.Lap();
   if (!window) {
     std::fprintf(stderr, "game: cannot open a window: %s\n", error.c_str());
+    setup.Shutdown();
+    engine::SetAudioBackend(nullptr);
     return 1;
   }
-  const double windowMs = watch.Lap();
-  // A touch screen shows the on-screen pad from the start.
-  if (SDL_GetNumTouchDevices() > 0) game::TouchControls::alwaysShown = true;
-  engine::SetAudioBackend(std::make_unique<engine::SdlAudioBackend>());
-  const double audioMs = watch.Lap();
   engine::Input& input = engine::Input::Current();
   engine::SdlInput sdlInput(input);
   sdlInput.SetPointerMapping([&](float x, float y) { return window->WindowToLogical(x, y); });
   sdlInput.EnableControllers();
 
-  engine::SceneManager& manager = setup.Manager();
-  manager.LoadNow(setup.FirstScene());
-  const double sceneMs = watch.Lap();
   window->SetFocusHandler([&](bool focused) {
     if (!focused && manager.Active() != nullptr) SendFocusLost(*manager.Active());
   });
@@ -181,7 +196,7 @@ int RunWindow(const Options& options) {
     if (options.frames < 0) WaitForNextFrame(frameStart, frequency);
     ++frames;
     if (options.timings && frames == 1) {
-      std::printf("startup: setup %.1f ms, window %.1f ms, audio %.1f ms, scene %.1f ms, first frame %.1f ms\n",
+      std::printf("startup: setup %.1f ms, window %.1f ms (meanwhile audio %.1f ms, scene %.1f ms), first frame %.1f ms\n",
                   setupMs, windowMs, audioMs, sceneMs, watch.Lap());
       std::fflush(stdout);
     }

@@ -3,7 +3,8 @@
 // takes the median, from just before the program starts to the moment it reports its first frame
 // (--timings). Prints
 //   startup: S ms to first frame
-// and the game's own account of the median run (set-up, window, audio, scene, first frame).
+// and the game's own account of the median run (set-up, window with the sound device and the
+// scene made meanwhile on another thread, first frame).
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,11 +1,11 @@
 #include "engine/audio/sdl_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/math.h"
 #include "engine/scene/asset_paths.h"
 
@@ -22,9 +22,16 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volu
 
 }  // namespace
 
-void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+// Chunks are only made once the library is open.
+void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mixer()->FreeChunk(chunk); }
 
 SdlAudioBackend::SdlAudioBackend() {
+  std::string why;
+  mix_ = Mixer(&why);
+  if (mix_ == nullptr) {
+    LogWarning("audio: " + why + "; the game runs silent");
+    return;
+  }
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       LogWarning(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
@@ -32,22 +39,22 @@ SdlAudioBackend::SdlAudioBackend() {
     }
     ownsSubsystem_ = true;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferSamples) != 0) {
-    LogWarning(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); the game runs silent");
+  if (mix_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferSamples) != 0) {
+    LogWarning(std::string("audio: cannot open the sound device (") + SDL_GetError() + "); the game runs silent");
     // The audio part stays up until the backend goes: shutting it down waits for SDL's device
     // watcher (up to a tenth of a second without a sound card), which must not delay the start.
     return;
   }
-  Mix_AllocateChannels(kChannels);
+  mix_->AllocateChannels(kChannels);
   open_ = true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (open_) {
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     // Chunks must go before the device closes.
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
   }
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -59,8 +66,8 @@ Mix_Chunk* SdlAudioBackend::Chunk(std::string_view clip) {
     LogWarning("audio: '" + std::string(clip) + "' is not a sound name");
   } else {
     const std::string path = AssetPaths::Sound(clip);
-    chunk.reset(Mix_LoadWAV(path.c_str()));
-    if (chunk == nullptr) LogWarning("audio: cannot load sound '" + std::string(clip) + "' (" + path + "): " + Mix_GetError());
+    chunk.reset(mix_->LoadWAV(path.c_str()));
+    if (chunk == nullptr) LogWarning("audio: cannot load sound '" + std::string(clip) + "' (" + path + "): " + SDL_GetError());
   }
   // A clip that failed is remembered as null, so it is reported once and not read again.
   return chunks_.emplace(std::string(clip), std::move(chunk)).first->second.get();
@@ -76,7 +83,7 @@ int SdlAudioBackend::ChannelOf(VoiceId voice) const {
 
 int SdlAudioBackend::FreeChannel(int first, int last) const {
   for (int ch = first; ch < last; ++ch) {
-    if (Mix_Playing(ch) == 0) return ch;
+    if (mix_->Playing(ch) == 0) return ch;
   }
   return -1;
 }
@@ -105,8 +112,8 @@ VoiceId SdlAudioBackend::Play(const PlayRequest& request) {
     if (channel < 0) channel = OldestChannel(kSourceChannels, kChannels);
   }
   // Volume first, so the first mixed buffer is already at the right level.
-  Mix_Volume(channel, MixerVolume(request.volume));
-  if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
+  mix_->Volume(channel, MixerVolume(request.volume));
+  if (mix_->PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
     voices_[channel] = 0;
     return 0;
   }
@@ -118,22 +125,22 @@ VoiceId SdlAudioBackend::Play(const PlayRequest& request) {
 void SdlAudioBackend::Stop(VoiceId voice) {
   const int channel = ChannelOf(voice);
   if (channel < 0) return;
-  Mix_HaltChannel(channel);
+  mix_->HaltChannel(channel);
   voices_[channel] = 0;
 }
 
 void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
   const int channel = ChannelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+  if (channel >= 0) mix_->Volume(channel, MixerVolume(volume));
 }
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
   const int channel = ChannelOf(voice);
-  return channel >= 0 && Mix_Playing(channel) != 0;
+  return channel >= 0 && mix_->Playing(channel) != 0;
 }
 
 void SdlAudioBackend::StopAll() {
-  if (open_) Mix_HaltChannel(-1);
+  if (open_) mix_->HaltChannel(-1);
   voices_.fill(0);
 }
 

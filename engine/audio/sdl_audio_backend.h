@@ -2,7 +2,7 @@
 // Sound through SDL_mixer. The device is opened once, with enough mixing channels for many
 // overlapping one-shots; a few channels are kept for the sources' main clips (music, loops) so a
 // burst of effects never cuts the music. Clips are WAV files under assets/sounds, loaded on first
-// use and kept. Without a device the backend logs once and stays silent.
+// use and kept. Without a device (or without SDL_mixer) the backend logs once and stays silent.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+struct MixerLibrary;
 
 class SdlAudioBackend final : public AudioBackend {
  public:
@@ -58,6 +60,7 @@ class SdlAudioBackend final : public AudioBackend {
   // The channel in [first, last) whose voice started longest ago.
   int OldestChannel(int first, int last) const;
 
+  const MixerLibrary* mix_ = nullptr;  // null when SDL_mixer cannot be opened
   bool open_ = false;
   bool ownsSubsystem_ = false;
   std::unordered_map<std::string, ChunkPtr, NameHash, std::equal_to<>> chunks_;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_render_backend.h"
@@ -19,6 +22,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // smoothing of scaled textures unless a texture asks for it.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#ifdef __linux__
+  // Opening X11's input method reads the locale's whole table of compose sequences (some 5,700
+  // lines for every UTF-8 locale, about 8 ms). The game takes no typed text, only keys by
+  // scancode, so it needs none of them; a table the player chose is left alone. Set before the
+  // sheets' decoding thread starts: setenv must not run beside a getenv.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   // Opening the display and making the renderer take the longest part of the start: the sprite
   // sheets are decoded meanwhile.
   auto images = std::make_unique<SheetImages>(SpriteAtlas::Get());
@@ -27,13 +37,22 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   w->logicalWidth_ = options.logicalWidth;
   w->logicalHeight_ = options.logicalHeight;
   Screen::SetLogicalSize(options.logicalWidth, options.logicalHeight);
+  // Declared after the window, so it is joined before a failed window quits SDL's video part.
+  std::jthread meanwhile;
+  if (options.whileOpening) meanwhile = std::jthread(options.whileOpening);
 
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Made for OpenGL at once, as the GL renderer wants it: otherwise SDL_CreateRenderer destroys
+  // the window and makes it again. Without OpenGL at all, a plain window for the other renderers.
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+                                options.height, flags | SDL_WINDOW_OPENGL);
+  if (w->window_ == nullptr) {
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+  }
   if (w->window_ == nullptr) return fail("cannot open a window");
   w->fullscreen_ = options.fullscreen;
   SDL_SetWindowMinimumSize(w->window_, 320, 180);

@@ -49,6 +49,11 @@ struct WindowOptions {
   bool resizable = true;
   // Not shown on screen (tests that only want a drawing surface).
   bool hidden = false;
+  // Work that Create runs on a thread of its own while it makes the window and the renderer
+  // (loading the GL driver takes the longest part of the start): started once SDL's video part
+  // is up and Screen has the logical size, joined before Create returns, whether it succeeds or
+  // not. It must not use SDL's video part.
+  std::function<void()> whileOpening;
 };
 
 class Window final {

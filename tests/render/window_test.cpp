@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -73,8 +74,14 @@ SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = 0) {
 // The body of the window test; needs a display.
 void WindowRoundTrip() {
   std::string error;
-  auto window = Window::Create(WindowOptions{}, &error);
+  WindowOptions options;
+  std::thread::id openedOn;
+  options.whileOpening = [&] { openedOn = std::this_thread::get_id(); };
+  auto window = Window::Create(options, &error);
   ASSERT_NE(window, nullptr) << error;
+  // The work given for the time the window takes ran on another thread and is over.
+  EXPECT_NE(openedOn, std::thread::id());
+  EXPECT_NE(openedOn, std::this_thread::get_id());
 
   std::vector<bool> focus;
   window->SetFocusHandler([&](bool focused) { focus.push_back(focused); });
