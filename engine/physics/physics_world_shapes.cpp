@@ -356,6 +356,7 @@ void PhysicsWorld::CollectMoved(GameObject& object) {
       }
     }
   }
+  if (!object.transform().WatchedBelow()) return;  // no part below
   for (GameObject* child : object.transform().Children()) CollectMoved(*child);
 }
 
@@ -370,6 +371,8 @@ void PhysicsWorld::DropTouched() {
 void PhysicsWorld::SyncObjectTree(GameObject& object) {
   // Most objects of a character (its sprite, its points) hold nothing of ours.
   if (object.physicsParts_ > 0) SyncObjectParts(object);
+  // Parts are registered only on watched objects, so without a watched child there is none below.
+  if (!object.transform().WatchedBelow()) return;
   for (GameObject* child : object.transform().Children()) SyncObjectTree(*child);
 }
 
