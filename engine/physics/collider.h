@@ -50,6 +50,15 @@ struct ColliderShape {
   int triggerProxyId = -1;          // in the tree of all trigger shapes, for trigger areas
   // The shape's exact box as it was last filed in the trees (worked out from shape and *xf then).
   b2AABB aabb;
+  // aabb is current whenever the world is in step (the shape follows its transform, or is level
+  // geometry), and holds the shape with room to spare: a polygon's or edge's box reaches Box2D's
+  // skin radius (0.01) beyond it, far more than a ray test's rounding. Rays may then skip a shape
+  // whose aabb they miss. Not for circles (their box touches them) nor shapes of rigid bodies
+  // (Box2D may have turned them a hair since).
+  bool aabbHoldsShape = false;
+  // Where the shape is on its trees' lists of shapes whose tree boxes are out of date, or -1.
+  int behindIndex = -1;
+  int triggerBehindIndex = -1;
 };
 
 class Collider : public Component {

@@ -77,6 +77,11 @@ class PhysicsWorld final : public SceneModule {
   // inside area tests just those shapes, with the same result as a walk of the query trees. The
   // list lapses by itself as soon as anything moves or changes.
   void PrepareRays(const Bounds& area, LayerMask mask);
+  // False when the shapes the last PrepareRays on mask gathered are still current and none of
+  // them comes near area: then every Raycast on mask whose segment lies in area hits nothing, so a
+  // fan of such rays may be left out. True otherwise (also when area is not inside the prepared
+  // area).
+  bool RaysMayHit(const Bounds& area, LayerMask mask);
   // Every collider along the ray, nearest first (ties in creation order), one record per
   // collider; returns how many were written to results.
   int RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::span<RaycastHit2D> results);
@@ -274,7 +279,7 @@ class PhysicsWorld final : public SceneModule {
   // The shapes PrepareRays gathered, tree by tree in the order Raycast walks the trees.
   struct NearShape {
     const ColliderShape* shape = nullptr;
-    float minX, minY, maxX, maxY;  // a box around it (its tree box)
+    float minX, minY, maxX, maxY;  // a box around it (its own box where that holds it, else its tree box)
     bool checkLayer = false;       // from a tree of objects that may change layer
     bool lastOfTree = false;
   };
@@ -287,6 +292,11 @@ class PhysicsWorld final : public SceneModule {
     std::vector<NearShape> shapes;
   };
   NearShapes near_;
+  // The gathered shapes stand for every shape a ray from lo to hi on mask could meet.
+  bool NearCovers(Vec2 lo, Vec2 hi, LayerMask mask) const {
+    return near_.valid && near_.mask == mask && near_.changes == Transform::ChangeCount() &&
+           near_.epoch == shapesEpoch_ && near_.area.Contains(lo) && near_.area.Contains(hi);
+  }
   std::uint64_t shapesEpoch_ = 0;  // grows whenever a shape is built, destroyed or re-filed
   std::uint64_t steppedEpoch_ = ~0ull;  // shapesEpoch_ at the last Box2D step
 

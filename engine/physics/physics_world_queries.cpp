@@ -48,6 +48,9 @@ struct Ray {
   return to.x != from.x || to.y != from.y;
 }
 
+// How far outside a gathered shape's box a ray still counts as touching it.
+constexpr float kNearMargin = 1e-4f;
+
 // The collider's layer is its object's (read here without a call).
 bool InMask(const Collider& c, LayerMask mask) { return (mask & LayerBit(c.gameObject().layer())) != 0; }
 
@@ -207,8 +210,10 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       if (fixed) {
         gathered = trees_->Grid(layer).ForEachInBox(box, note);
       } else {
-        gathered = trees_->Moving(layer).ForEachNear(box, [&](const ColliderShape& shape, const b2AABB& b) {
-          if (!b2TestOverlap(b, box)) return;
+        gathered = trees_->Moving(layer).ForEachNear(box, [&](const ColliderShape& shape, const b2AABB& fat) {
+          if (!b2TestOverlap(fat, box)) return;
+          // Rays test the shape's own box where that holds it (it is current: EnsureSynced above).
+          const b2AABB& b = shape.aabbHoldsShape ? shape.aabb : fat;
           near_.shapes.push_back({&shape, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, true, false});
         });
       }
@@ -220,6 +225,26 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
     }
     return true;
   });
+}
+
+bool PhysicsWorld::RaysMayHit(const Bounds& area, LayerMask mask) {
+  EnsureSynced();
+  // Room for the rounding of a ray's end as Raycast works it out (a few units in the last place).
+  const float reach = std::max(std::max(std::fabs(area.min.x), std::fabs(area.max.x)),
+                               std::max(std::fabs(area.min.y), std::fabs(area.max.y)));
+  const float slack = 1e-3f + reach * 1e-6f;
+  const Vec2 lo{area.min.x - slack, area.min.y - slack};
+  const Vec2 hi{area.max.x + slack, area.max.y + slack};
+  if (!(std::isfinite(slack) && NearCovers(lo, hi, mask))) return true;
+  // Such a ray takes the prepared list and tests there only the shapes its box touches (with the
+  // same margin), all of them touching lo..hi as well.
+  for (const NearShape& n : near_.shapes) {
+    if (lo.x <= n.maxX + kNearMargin && hi.x >= n.minX - kNearMargin && lo.y <= n.maxY + kNearMargin &&
+        hi.y >= n.minY - kNearMargin) {
+      return true;
+    }
+  }
+  return false;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
@@ -240,11 +265,11 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     result.normal = -direction.Normalized();
     return result;
   }
-  if (near_.valid && near_.mask == mask && near_.changes == Transform::ChangeCount() && near_.epoch == shapesEpoch_ &&
-      near_.area.Contains({std::min(p1.x, p2.x), std::min(p1.y, p2.y)}) &&
-      near_.area.Contains({std::max(p1.x, p2.x), std::max(p1.y, p2.y)})) {
+  if (NearCovers({std::min(p1.x, p2.x), std::min(p1.y, p2.y)}, {std::max(p1.x, p2.x), std::max(p1.y, p2.y)}, mask)) {
     // Every shape the tree walks would test overlaps the area, so it is on the list: testing the
     // list in the trees' order, with the trees' rules for shortening the ray, finds the same hit.
+    // A shape whose box the ray misses cannot be hit (nor hold the ray's start), so it is passed
+    // over; where its own box holds it, that is the box tested (see ColliderShape::aabbHoldsShape).
     // (A search of its own, apart from the tree walk's below, so that it can live in registers.)
     FirstHit cast{&ray, mask};
     bool treeDone = false;
@@ -252,10 +277,10 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
       if (!treeDone) {
         // The part of the ray still in play, against the shape's box.
         const b2Vec2 end = p1 + cast.best * (p2 - p1);
-        constexpr float kMargin = 1e-4f;
         // One test of all four sides (no branch on each).
-        const bool touches = (std::min(p1.x, end.x) <= n.maxX + kMargin) & (std::max(p1.x, end.x) >= n.minX - kMargin) &
-                             (std::min(p1.y, end.y) <= n.maxY + kMargin) & (std::max(p1.y, end.y) >= n.minY - kMargin);
+        const bool touches =
+            (std::min(p1.x, end.x) <= n.maxX + kNearMargin) & (std::max(p1.x, end.x) >= n.minX - kNearMargin) &
+            (std::min(p1.y, end.y) <= n.maxY + kNearMargin) & (std::max(p1.y, end.y) >= n.minY - kNearMargin);
         if (touches) {
           cast.tree = nullptr;
           cast.checkLayer = n.checkLayer;

@@ -238,6 +238,8 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     shape.shape = shape.fixture->GetShape();
     shape.xf = &xf;
     shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+    shape.aabbHoldsShape = c.rigidbody_ == nullptr && shape.shape->GetType() != b2Shape::e_circle &&
+                           shape.shape->m_radius >= b2_polygonRadius;
     trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, shape.aabb);
   }
   if (c.rigidbody_ != nullptr) RecomputeMass(*c.rigidbody_);
@@ -354,6 +356,7 @@ void PhysicsWorld::CollectMoved(GameObject& object) {
       }
     }
   }
+  if (!object.transform().WatchedBelow()) return;  // no part below
   for (GameObject* child : object.transform().Children()) CollectMoved(*child);
 }
 
@@ -368,6 +371,8 @@ void PhysicsWorld::DropTouched() {
 void PhysicsWorld::SyncObjectTree(GameObject& object) {
   // Most objects of a character (its sprite, its points) hold nothing of ours.
   if (object.physicsParts_ > 0) SyncObjectParts(object);
+  // Parts are registered only on watched objects, so without a watched child there is none below.
+  if (!object.transform().WatchedBelow()) return;
   for (GameObject* child : object.transform().Children()) SyncObjectTree(*child);
 }
 

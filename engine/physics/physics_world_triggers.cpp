@@ -59,7 +59,8 @@ void PhysicsWorld::FindTriggerPairs() {
   for (Collider* ca : colliders_) {
     Collider& a = *ca;
     if (!a.moved_) continue;
-    const bool aStatic = a.IsStaticGeometry();
+    // Registered colliders have their shapes built, and treeFixed_ says what IsStaticGeometry() does.
+    const bool aStatic = a.treeFixed_;
     const GameObject* objectA = &a.gameObject();
     for (const ColliderShape& sa : a.shapes_) {
       // A collider on its own body has its box from its last filing, at the place it still has; a
@@ -72,7 +73,7 @@ void PhysicsWorld::FindTriggerPairs() {
       auto consider = [&](const ColliderShape& sb) {
         Collider& b = *sb.collider;
         if (&b == &a || &b.gameObject() == objectA) return;
-        if (aStatic && b.IsStaticGeometry()) return;
+        if (aStatic && b.treeFixed_) return;
         if (!a.treeTrigger_ && !b.treeTrigger_) return;
         if (!LayersCollide(a.treeLayer_, b.treeLayer_)) return;
         if (ShapesTouch(*sa.shape, *sa.xf, *sb.shape, *sb.xf)) AddCandidate(a, b);

@@ -86,6 +86,30 @@ void MovingGrid::Add(int proxyId, const b2AABB& box, ColliderShape* data) {
   File(proxyId, box, data);
 }
 
+bool MovingGrid::Move(int proxyId, const b2AABB& aabb, b2Vec2 displacement) {
+  // Step by step as b2DynamicTree::MoveProxy (Box2D 2.4): the box widened by the extension, and
+  // stretched ahead by a multiple of the displacement.
+  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  b2AABB fat;
+  fat.lowerBound = aabb.lowerBound - r;
+  fat.upperBound = aabb.upperBound + r;
+  const b2Vec2 d = b2_aabbMultiplier * displacement;
+  if (d.x < 0.0f) fat.lowerBound.x += d.x;
+  else fat.upperBound.x += d.x;
+  if (d.y < 0.0f) fat.lowerBound.y += d.y;
+  else fat.upperBound.y += d.y;
+  const b2AABB& filed = spans_[static_cast<std::size_t>(proxyId)].box;
+  if (filed.Contains(aabb)) {
+    // Still inside: kept unless far larger than the new box would be (it moved fast, then slowed).
+    b2AABB huge;
+    huge.lowerBound = fat.lowerBound - 4.0f * r;
+    huge.upperBound = fat.upperBound + 4.0f * r;
+    if (huge.Contains(filed)) return false;
+  }
+  Update(proxyId, fat);
+  return true;
+}
+
 void MovingGrid::Compact() {
   refiled_ = 0;
   if (spare_.capacity() < entries_.size()) return;  // never: reserved together
@@ -182,14 +206,19 @@ void QueryTrees::Insert(ColliderShape& shape, int layer, bool fixed, bool trigge
 void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
   Layer& l = layers_[layer];
   if (shape.proxyId >= 0) {
-    if (fixed) l.gridStale = true;
-    else l.movingGrid.Remove(shape.proxyId);
+    if (fixed) {
+      l.gridStale = true;
+    } else {
+      l.movingGrid.Remove(shape.proxyId);
+      Unfall(l.behind, shape, false);
+    }
     (fixed ? l.fixed : l.moving).DestroyProxy(shape.proxyId);
     --(fixed ? l.fixedCount : l.movingCount);
     shape.proxyId = -1;
   }
   if (shape.triggerProxyId >= 0) {
     triggerGrid_.Remove(shape.triggerProxyId);
+    Unfall(triggersBehind_, shape, true);
     triggers_.DestroyProxy(shape.triggerProxyId);
     --triggerCount_;
     shape.triggerProxyId = -1;
@@ -201,13 +230,42 @@ void QueryTrees::Move(ColliderShape& shape, int layer, bool fixed, const b2AABB&
   Layer& l = layers_[layer];
   if (fixed) l.gridStale = true;
   if (shape.proxyId >= 0) {
-    b2DynamicTree& tree = fixed ? l.fixed : l.moving;
-    // The tree re-files a shape only when it leaves its (fattened) box.
-    if (tree.MoveProxy(shape.proxyId, aabb, displacement) && !fixed) l.movingGrid.Update(shape.proxyId, tree.GetFatAABB(shape.proxyId));
+    if (fixed) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
+    else if (l.movingGrid.Move(shape.proxyId, aabb, displacement)) Fall(l.behind, shape, false);
   }
-  if (shape.triggerProxyId >= 0 && triggers_.MoveProxy(shape.triggerProxyId, aabb, displacement)) {
-    triggerGrid_.Update(shape.triggerProxyId, triggers_.GetFatAABB(shape.triggerProxyId));
+  if (shape.triggerProxyId >= 0 && triggerGrid_.Move(shape.triggerProxyId, aabb, displacement)) {
+    Fall(triggersBehind_, shape, true);
   }
+}
+
+void QueryTrees::Fall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers) {
+  int& index = triggers ? shape.triggerBehindIndex : shape.behindIndex;
+  if (index >= 0) return;
+  index = static_cast<int>(behind.size());
+  behind.push_back(&shape);
+}
+
+void QueryTrees::Unfall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers) {
+  int& index = triggers ? shape.triggerBehindIndex : shape.behindIndex;
+  if (index < 0) return;
+  ColliderShape* last = behind.back();
+  behind[static_cast<std::size_t>(index)] = last;
+  (triggers ? last->triggerBehindIndex : last->behindIndex) = index;
+  behind.pop_back();
+  index = -1;
+}
+
+void QueryTrees::CatchUp(b2DynamicTree& tree, const MovingGrid& grid, std::vector<ColliderShape*>& behind,
+                         bool triggers) {
+  for (ColliderShape* shape : behind) {
+    int& index = triggers ? shape->triggerBehindIndex : shape->behindIndex;
+    const int proxyId = triggers ? shape->triggerProxyId : shape->proxyId;
+    // The tree's box ends up holding the grid's, which holds the shape until the grid files it
+    // again (and puts it back on the list).
+    tree.MoveProxy(proxyId, grid.FiledBox(proxyId), b2Vec2_zero);
+    index = -1;
+  }
+  behind.clear();
 }
 
 void QueryTrees::OptimizeStatic() {

@@ -49,12 +49,12 @@ class StaticGrid final {
   std::vector<Item> items_;
 };
 
-// The moving shapes of one layer (characters, platforms, trigger areas) filed by the boxes their
-// query tree keeps for them, in a hashed grid of square cells: a search of a small area looks at a
-// few short lists, however large the crowd, where the tree walks from its root every time. The
-// tree stays the authority: the grid changes only when the tree re-files a shape, and callers read
-// each shape's box from the tree. Room for every entry is taken when a shape is added, so moving
-// shapes never allocates.
+// The moving shapes of one layer (characters, platforms, trigger areas) in a hashed grid of square
+// cells: a search of a small area looks at a few short lists, however large the crowd, where the
+// tree walks from its root every time. Each shape is filed under a box a little larger than it (its
+// "fat" box), chosen and renewed by the rule Box2D's b2DynamicTree::MoveProxy uses for its own
+// boxes, so a shape is filed again only after it has left that box. Room for every entry is taken
+// when a shape is added, so moving shapes never allocates.
 class MovingGrid final {
  public:
   static constexpr float kCellSize = 4.0f;
@@ -68,7 +68,13 @@ class MovingGrid final {
     Unfile(proxyId);
     --shapes_;
   }
-  // After the tree moved the shape's box.
+  // After the shape moved by displacement to aabb (its exact box): files it again, under a new fat
+  // box, when aabb has left the one it is filed under, or that one has grown far too large for it
+  // (exactly when b2DynamicTree::MoveProxy would re-file it, under the same box). True when it did.
+  bool Move(int proxyId, const b2AABB& aabb, b2Vec2 displacement);
+  // The fat box the shape is filed under.
+  const b2AABB& FiledBox(int proxyId) const { return spans_[static_cast<std::size_t>(proxyId)].box; }
+  // Files the shape under box instead.
   void Update(int proxyId, const b2AABB& box) {
     ColliderShape* data = spans_[static_cast<std::size_t>(proxyId)].data;
     Unfile(proxyId);
@@ -135,8 +141,12 @@ class QueryTrees final {
   void OptimizeStatic();
   static constexpr int kMaxRebuild = 400;
 
-  const b2DynamicTree& Tree(int layer, bool fixed) const {
-    return fixed ? layers_[layer].fixed : layers_[layer].moving;
+  // A layer's tree of static or of moving shapes, every box in it holding its shape.
+  const b2DynamicTree& Tree(int layer, bool fixed) {
+    Layer& l = layers_[layer];
+    if (fixed) return l.fixed;
+    if (!l.behind.empty()) CatchUp(l.moving, l.movingGrid, l.behind, false);
+    return l.moving;
   }
   int Count(int layer, bool fixed) const { return fixed ? layers_[layer].fixedCount : layers_[layer].movingCount; }
   // The grid of a layer's static shapes, brought up to date first.
@@ -150,7 +160,10 @@ class QueryTrees final {
   }
   // The grid of a layer's moving shapes, filed by their boxes in Tree(layer, false).
   const MovingGrid& Moving(int layer) const { return layers_[layer].movingGrid; }
-  const b2DynamicTree& Triggers() const { return triggers_; }
+  const b2DynamicTree& Triggers() {
+    if (!triggersBehind_.empty()) CatchUp(triggers_, triggerGrid_, triggersBehind_, true);
+    return triggers_;
+  }
   // The grid of every trigger shape, filed by their boxes in Triggers().
   const MovingGrid& TriggerGrid() const { return triggerGrid_; }
   int TriggerCount() const { return triggerCount_; }
@@ -162,9 +175,16 @@ class QueryTrees final {
   }
 
  private:
+  // Moving shapes are re-filed in their grid as they go, but in their tree only when a query walks
+  // it: the shapes re-filed since (on `behind`) are given their grid boxes there first.
+  static void CatchUp(b2DynamicTree& tree, const MovingGrid& grid, std::vector<ColliderShape*>& behind, bool triggers);
+  static void Fall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
+  static void Unfall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
+
   struct Layer {
     b2DynamicTree fixed;
     b2DynamicTree moving;
+    std::vector<ColliderShape*> behind;  // moving shapes whose boxes in the tree are out of date
     int fixedCount = 0;
     int movingCount = 0;
     StaticGrid grid;
@@ -176,6 +196,7 @@ class QueryTrees final {
   std::array<Layer, kLayers> layers_;
   b2DynamicTree triggers_;
   MovingGrid triggerGrid_;
+  std::vector<ColliderShape*> triggersBehind_;
   int triggerCount_ = 0;
   LayerMask occupied_ = 0;
 };

@@ -113,8 +113,12 @@ void Controller2D::HorizontalCollisions(Vec3& velocity) {
   const float directionX = static_cast<float>(collisions.faceDir);
   float rayLength = std::fabs(velocity.x) + skinWidth;
   if (std::fabs(velocity.x) < skinWidth) rayLength = kStillProbeLength;
+  const Vec2 bottom = directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
+  const Vec2 top = bottom + kUp * (horizontalRaySpacing * static_cast<float>(horizontalRayCount - 1));
+  // A fan that meets nothing leaves everything as it was (a character with no wall beside it).
+  if (!FanMayHit(bottom, top, kRight * directionX, rayLength, collisionMask)) return;
   for (int i = 0; i < horizontalRayCount; ++i) {
-    Vec2 rayOrigin = directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
+    Vec2 rayOrigin = bottom;
     rayOrigin += kUp * (horizontalRaySpacing * static_cast<float>(i));
     const engine::RaycastHit2D hit = Raycast(rayOrigin, kRight * directionX, rayLength, collisionMask);
     // No hit, or a ray that starts inside a collider.
@@ -150,9 +154,13 @@ void Controller2D::HorizontalCollisions(Vec3& velocity) {
 void Controller2D::VerticalCollisions(Vec3& velocity) {
   const float directionY = Sign(velocity.y);
   float rayLength = std::fabs(velocity.y) + skinWidth;
-  for (int i = 0; i < verticalRayCount; ++i) {
-    Vec2 rayOrigin = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
-    // Shifted by the horizontal move already corrected.
+  const Vec2 left = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
+  // Shifted by the horizontal move already corrected (which only the rays' hits change).
+  const Vec2 first = left + kRight * (0.0f + velocity.x);
+  const Vec2 last = left + kRight * (verticalRaySpacing * static_cast<float>(verticalRayCount - 1) + velocity.x);
+  const bool mayHit = FanMayHit(first, last, kUp * directionY, rayLength, collisionMask);
+  for (int i = 0; i < verticalRayCount && mayHit; ++i) {
+    Vec2 rayOrigin = left;
     rayOrigin += kRight * (verticalRaySpacing * static_cast<float>(i) + velocity.x);
     const engine::RaycastHit2D hit = Raycast(rayOrigin, kUp * directionY, rayLength, collisionMask);
     if (!hit) continue;

@@ -73,6 +73,8 @@ void PlatformController::OnFrame(float /*dt*/) {
 
 float PlatformController::Ease(float x) const {
   const float a = easeAmount + 1.0f;
+  // Without easing (the usual case) both powers are of 1, which std::pow returns exactly as x.
+  if (a == 1.0f) return x / (x + (1.0f - x));
   const float xa = std::pow(x, a);
   return xa / (xa + std::pow(1.0f - x, a));
 }
@@ -131,8 +133,11 @@ bool PlatformController::CalculatePassengerMovement(Vec3 velocity) {
   // what is below it.
   if (velocity.y != 0.0f) {
     const float rayLength = std::fabs(velocity.y) + skinWidth;
-    for (int i = 0; i < verticalRayCount; ++i) {
-      Vec2 rayOrigin = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
+    const Vec2 left = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
+    const Vec2 right = left + kRight * (verticalRaySpacing * static_cast<float>(verticalRayCount - 1));
+    const bool mayHit = FanMayHit(left, right, kUp * directionY, rayLength, passengerMask);
+    for (int i = 0; i < verticalRayCount && mayHit; ++i) {
+      Vec2 rayOrigin = left;
       rayOrigin += kRight * (verticalRaySpacing * static_cast<float>(i));
       const engine::RaycastHit2D hit = Raycast(rayOrigin, kUp * directionY, rayLength, passengerMask);
       if (!hit || hit.distance == 0.0f) continue;
@@ -146,8 +151,11 @@ bool PlatformController::CalculatePassengerMovement(Vec3 velocity) {
   // ground contact.
   if (velocity.x != 0.0f) {
     const float rayLength = std::fabs(velocity.x) + skinWidth;
-    for (int i = 0; i < horizontalRayCount; ++i) {
-      Vec2 rayOrigin = directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
+    const Vec2 bottom = directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
+    const Vec2 top = bottom + kUp * (horizontalRaySpacing * static_cast<float>(horizontalRayCount - 1));
+    const bool mayHit = FanMayHit(bottom, top, kRight * directionX, rayLength, passengerMask);
+    for (int i = 0; i < horizontalRayCount && mayHit; ++i) {
+      Vec2 rayOrigin = bottom;
       rayOrigin += kUp * (horizontalRaySpacing * static_cast<float>(i));
       const engine::RaycastHit2D hit = Raycast(rayOrigin, kRight * directionX, rayLength, passengerMask);
       if (!hit || hit.distance == 0.0f) continue;
@@ -160,7 +168,9 @@ bool PlatformController::CalculatePassengerMovement(Vec3 velocity) {
   // through it.
   if (directionY == -1.0f || (velocity.y == 0.0f && velocity.x != 0.0f)) {
     const float rayLength = skinWidth * 2.0f;
-    for (int i = 0; i < verticalRayCount; ++i) {
+    const Vec2 right = raycastOrigins.topLeft + kRight * (verticalRaySpacing * static_cast<float>(verticalRayCount - 1));
+    const bool mayHit = FanMayHit(raycastOrigins.topLeft, right, kUp, rayLength, passengerMask);
+    for (int i = 0; i < verticalRayCount && mayHit; ++i) {
       const Vec2 rayOrigin = raycastOrigins.topLeft + kRight * (verticalRaySpacing * static_cast<float>(i));
       const engine::RaycastHit2D hit = Raycast(rayOrigin, kUp, rayLength, passengerMask);
       if (!hit || hit.distance == 0.0f) continue;

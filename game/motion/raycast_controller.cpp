@@ -14,6 +14,8 @@ namespace game {
 using engine::Vec2;
 
 float SurfaceAngle(Vec2 normal) {
+  // Flat ground, the most common normal by far: exactly what the arithmetic below gives for it.
+  if (normal.x == 0.0f && normal.y == 1.0f) return 0.0f;
   const double m = std::sqrt(double{normal.x} * normal.x + double{normal.y} * normal.y);
   if (m == 0.0) return 0.0f;
   const double c = std::clamp(normal.y / m, -1.0, 1.0);
@@ -82,6 +84,15 @@ bool RaycastController::RefreshRays(engine::Bounds& bounds) {
   SetRaySpacing(inset);
   SetRaycastOrigins(inset);
   return true;
+}
+
+bool RaycastController::FanMayHit(Vec2 first, Vec2 last, Vec2 direction, float length, engine::LayerMask mask) {
+  const Vec2 reach = direction * length;
+  const Vec2 lo{std::min({first.x, last.x, first.x + reach.x, last.x + reach.x}),
+                std::min({first.y, last.y, first.y + reach.y, last.y + reach.y})};
+  const Vec2 hi{std::max({first.x, last.x, first.x + reach.x, last.x + reach.x}),
+                std::max({first.y, last.y, first.y + reach.y, last.y + reach.y})};
+  return Physics().RaysMayHit({lo, hi}, mask);
 }
 
 }  // namespace game

@@ -67,6 +67,11 @@ class RaycastController : public engine::Component {
   engine::RaycastHit2D Raycast(engine::Vec2 origin, engine::Vec2 direction, float distance, engine::LayerMask mask) {
     return Physics().Raycast(origin, direction, distance, mask);
   }
+  // Whether any ray of a fan (origins from first to last, all cast along direction, a unit axis,
+  // no further than length) may hit something: false only when the shapes gathered for this move
+  // leave the whole fan clear, so every one of its rays would find nothing (see
+  // PhysicsWorld::RaysMayHit).
+  bool FanMayHit(engine::Vec2 first, engine::Vec2 last, engine::Vec2 direction, float length, engine::LayerMask mask);
 
  private:
   engine::PhysicsWorld& FindPhysics();

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -117,6 +118,43 @@ TEST_F(RayShortcutsTest, GatheredShapesLapseWhenAnythingMoves) {
   physics().PrepareRays({{18, 7}, {22, 11}}, kSolid);
   BoxCollider2D& late = Box("Late", {20, 8.5f}, {1, 0.5f}, "Ground");
   EXPECT_EQ(physics().Raycast({20, 7.2f}, {0, 1}, 2.0f, kSolid).collider, &late);
+}
+
+TEST_F(RayShortcutsTest, AFanSaidToBeClearHitsNothing) {
+  for (int i = 0; i < 40; ++i) Box("Mover " + std::to_string(i), {1.0f + i, 4.5f + (i % 3)}, {0.8f, 0.3f}, "Platform");
+  Frames(1);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> x(0.0f, 40.0f), y(-1.0f, 7.0f), unit(0.0f, 1.0f);
+  int clear = 0, mayHit = 0;
+  for (int f = 0; f < 2000; ++f) {
+    // A character's side fan or foot fan: parallel rays along an axis from one edge of its box.
+    const Vec2 start{x(rng), y(rng)};
+    const bool sideways = f % 2 == 0;
+    const Vec2 dir = sideways ? Vec2{unit(rng) < 0.5f ? -1.0f : 1.0f, 0.0f} : Vec2{0.0f, unit(rng) < 0.5f ? -1.0f : 1.0f};
+    const Vec2 across = sideways ? Vec2{0.0f, 1.0f} : Vec2{1.0f, 0.0f};
+    const float width = 0.2f + unit(rng), length = 0.02f + 0.3f * unit(rng);
+    const Vec2 reach{2.0f, 2.0f};
+    physics().PrepareRays({start - reach, start + reach}, kSolid);
+    const Vec2 a = start, b = start + across * width, c = a + dir * length, d = b + dir * length;
+    const Bounds fan{{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})},
+                     {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})}};
+    if (physics().RaysMayHit(fan, kSolid)) {
+      ++mayHit;
+      continue;
+    }
+    ++clear;
+    for (int i = 0; i <= 8; ++i) {
+      const Vec2 origin = start + across * (width * static_cast<float>(i) / 8.0f);
+      ASSERT_FALSE(physics().Raycast(origin, dir, length, kSolid)) << f << " ray " << i;
+    }
+  }
+  EXPECT_GT(clear, 200);
+  EXPECT_GT(mayHit, 200);
+  // Gathered shapes lapse when anything moves: the answer is then "may hit".
+  physics().PrepareRays({{-2, -2}, {42, 12}}, kSolid);
+  ASSERT_FALSE(physics().RaysMayHit({{30, 9.5f}, {31, 9.6f}}, kSolid));
+  Box("Late", {30.5f, 9.5f}, {1, 1}, "Platform");
+  EXPECT_TRUE(physics().RaysMayHit({{30, 9.5f}, {31, 9.6f}}, kSolid));
 }
 
 }  // namespace
