@@ -202,7 +202,7 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
 
 std::uint64_t Transform::WorkOutVersion() const {
   const Transform* p = ParentTransform(*this);
-  worldVersion_ = version_ + (p != nullptr ? p->Version() : 0);
+  worldVersion_ = p != nullptr ? std::max(version_, p->Version()) : version_;
   Keep(kVersion);
   return worldVersion_;
 }

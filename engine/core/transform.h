@@ -53,7 +53,8 @@ class Transform final {
   // Re-parents; keepWorld keeps the world placement, otherwise the local values are kept.
   void SetParent(GameObject* parent, bool keepWorld = true);
 
-  // Grows whenever this object or one of its parents moves, turns or scales.
+  // Grows whenever this object or one of its parents moves, turns or scales, or the object gets
+  // another parent; never takes a value it had before.
   std::uint64_t Version() const { return Cached(kVersion) ? worldVersion_ : WorkOutVersion(); }
   // Grows whenever any transform changes; physics compares it to skip re-syncing when nothing moved.
   static std::uint64_t ChangeCount() { return changeCount_; }
@@ -90,8 +91,9 @@ class Transform final {
   friend class GameObject;
   friend class Scene;
   void Touch() {
-    ++version_;
-    ++changeCount_;
+    // A number no transform had before, so a world version (the largest along the chain) grows
+    // with any change of the object or of a parent, and after a re-parenting too.
+    version_ = ++changeCount_;
     if (watched_ && !listed_) List();
     if (layoutWatched_) ++layoutChanges_;
     Invalidate();
