@@ -88,15 +88,26 @@ void Transform::Keep(CachedValue v) const {
   }
 }
 
-void Transform::Invalidate() {
+void Transform::Invalidate(std::uint8_t stale) {
   if (!keepsBelow_) return;
-  cached_ = 0;
-  keepsBelow_ = false;
-  // Every child is left keeping nothing, so no bit stays set.
+  cached_ &= static_cast<std::uint8_t>(~stale);
+  // Afterwards a bit is set exactly for the children that still keep something.
   std::uint32_t keeping = keepingChildren_;
-  keepingChildren_ = 0;
-  for (; keeping != 0; keeping &= keeping - 1) children_[std::countr_zero(keeping)]->transform().Invalidate();
-  for (std::size_t i = kKeepingBits; i < children_.size(); ++i) children_[i]->transform().Invalidate();
+  std::uint32_t still = 0;
+  for (; keeping != 0; keeping &= keeping - 1) {
+    const int i = std::countr_zero(keeping);
+    Transform& child = children_[static_cast<std::size_t>(i)]->transform();
+    child.Invalidate(stale);
+    if (child.keepsBelow_) still |= 1u << i;
+  }
+  bool below = still != 0;
+  for (std::size_t i = kKeepingBits; i < children_.size(); ++i) {
+    Transform& child = children_[i]->transform();
+    child.Invalidate(stale);
+    below = below || child.keepsBelow_;
+  }
+  keepingChildren_ = still;
+  keepsBelow_ = cached_ != 0 || below;
 }
 
 void Transform::AddChild(GameObject& child) {
@@ -136,7 +147,7 @@ void Transform::SetPosition(Vec3 world) {
 
 void Transform::SetLocalPosition(Vec3 local) {
   localPosition_ = local;
-  Touch();
+  Touch(kMoved);
 }
 
 float Transform::WorkOutRotation() const {
@@ -153,12 +164,12 @@ void Transform::SetRotation(float worldDegrees) {
 
 void Transform::SetLocalRotation(float degrees) {
   localRotation_ = degrees;
-  Touch();
+  Touch(kTurned);
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
   localScale_ = scale;
-  Touch();
+  Touch(kScaled);
 }
 
 Vec3 Transform::WorkOutScale() const {

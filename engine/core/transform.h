@@ -90,27 +90,36 @@ class Transform final {
  private:
   friend class GameObject;
   friend class Scene;
-  void Touch() {
+  // World values are worked out from the parent chain on first read and kept until this object or
+  // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
+  enum CachedValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8 };
+  // What a change of one local value makes stale in the object and all its descendants: a world
+  // rotation is the sum of the local rotations up the chain and a world scale their product, so
+  // a move leaves both as they were; a world position depends on everything.
+  static constexpr std::uint8_t kAllValues = kPosition | kRotation | kScale | kVersion;
+  static constexpr std::uint8_t kMoved = kPosition | kVersion;
+  static constexpr std::uint8_t kTurned = kPosition | kRotation | kVersion;
+  static constexpr std::uint8_t kScaled = kPosition | kScale | kVersion;
+
+  void Touch(std::uint8_t stale = kAllValues) {
     // A number no transform had before, so a world version (the largest along the chain) grows
     // with any change of the object or of a parent, and after a re-parenting too.
     version_ = ++changeCount_;
     if (watched_ && !listed_) List();
     if (layoutWatched_) ++layoutChanges_;
-    Invalidate();
+    Invalidate(stale);
   }
   void List();
 
-  // World values are worked out from the parent chain on first read and kept until this object or
-  // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
-  enum CachedValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8 };
   bool Cached(CachedValue v) const { return (cached_ & v) != 0; }
   Vec3 WorkOutPosition() const;
   float WorkOutRotation() const;
   Vec3 WorkOutScale() const;
   std::uint64_t WorkOutVersion() const;
   void Keep(CachedValue v) const;
-  // Drops the kept values of this object and of every descendant that keeps any.
-  void Invalidate();
+  // Drops the kept values named by `stale` (CachedValue bits) of this object and of every
+  // descendant that keeps any.
+  void Invalidate(std::uint8_t stale = kAllValues);
   // Children come and go through these, which keep indexInParent_ and keepingChildren_ in step.
   void AddChild(GameObject& child);
   void RemoveChild(GameObject& child);

@@ -101,7 +101,7 @@ void EnemyGrounded::OnStart() {
 }
 
 void EnemyGrounded::OnFrame(float dt) {
-  if (animator != nullptr) animator->SetFloat("speed", std::fabs(velocity.x));
+  if (animator != nullptr) animator->SetFloat(speedParam_, std::fabs(velocity.x));
   _fireIn -= dt;
   if (!isPlaying || isSocking || !PlayerIsPlaying()) {
     velocity.x = 0.0f;

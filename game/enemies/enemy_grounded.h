@@ -18,12 +18,9 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/render/animator.h"
 #include "game/combat/i_can_take_damage.h"
 #include "game/flow/i_player_respawn_listener.h"
-
-namespace engine {
-class Animator;
-}
 
 namespace game {
 
@@ -140,6 +137,8 @@ class EnemyGrounded final : public engine::Component, public ICanTakeDamage, pub
   engine::Vec2 _startPosition;
   engine::Vec2 _startScale{1.0f, 1.0f};
   engine::Animator* animator = nullptr;
+  // Set every frame, so looked up once per controller.
+  engine::Animator::Param speedParam_{"speed"};
   float velocityXSmoothing = 0.0f;
   engine::Vec2 pushForce;
   float _directionFace = 0.0f;

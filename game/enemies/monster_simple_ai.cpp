@@ -31,7 +31,7 @@ void MonsterSimpleAI::OnStart() {
 
 void MonsterSimpleAI::OnFrame(float dt) {
   EnemyAI::OnFrame(dt);
-  if (anim_ != nullptr) anim_->SetFloat("speed", std::fabs(velocity.x));
+  if (anim_ != nullptr) anim_->SetFloat(speedParam_, std::fabs(velocity.x));
 }
 
 void MonsterSimpleAI::Dead() {

@@ -4,11 +4,8 @@
 
 #include <string_view>
 
+#include "engine/render/animator.h"
 #include "game/enemies/enemy_ai.h"
-
-namespace engine {
-class Animator;
-}
 
 namespace game {
 
@@ -33,6 +30,8 @@ class MonsterSimpleAI final : public EnemyAI {
 
  private:
   engine::Animator* anim_ = nullptr;
+  // Set every frame, so looked up once per controller.
+  engine::Animator::Param speedParam_{"speed"};
 };
 
 }  // namespace game

@@ -120,5 +120,47 @@ TEST(TransformTest, ChildrenFollowTheirParentAfterSiblingsLeave) {
   }
 }
 
+// A move keeps the world rotation and scale below it; a turn or a scaling must still reach them,
+// also many children down (past the ones the parent tracks one by one) and after a move kept them.
+TEST(TransformTest, KeptRotationAndScaleFollowTurnsAndScalingsAfterMoves) {
+  Scene scene("T");
+  GameObject& root = scene.CreateObject("Root");
+  std::vector<GameObject*> leaves;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& mid = scene.CreateObject("Mid", &root);
+    leaves.push_back(&scene.CreateObject("Leaf", &mid));
+    leaves.back()->transform().SetLocalPosition({1, 0, 0});
+  }
+  struct Change {
+    const char* what;
+    void (*apply)(Transform&);
+    float rotation;
+    float scaleX;
+  };
+  const Change changes[] = {
+      {"moved", [](Transform& t) { t.SetLocalPosition({5, 0, 0}); }, 0, 1},
+      {"turned", [](Transform& t) { t.SetLocalRotation(90); }, 90, 1},
+      {"moved again", [](Transform& t) { t.SetLocalPosition({0, 5, 0}); }, 90, 1},
+      {"scaled", [](Transform& t) { t.SetLocalScale({2, 2, 1}); }, 90, 2},
+      {"moved once more", [](Transform& t) { t.SetLocalPosition({1, 1, 0}); }, 90, 2},
+      {"turned back", [](Transform& t) { t.SetLocalRotation(0); }, 0, 2},
+  };
+  for (const Change& c : changes) {
+    // Every leaf keeps all its values before the change.
+    for (const GameObject* leaf : leaves) {
+      leaf->transform().Position();
+      leaf->transform().Rotation();
+      leaf->transform().LossyScale();
+    }
+    c.apply(root.transform());
+    for (const GameObject* leaf : leaves) {
+      const Transform& t = leaf->transform();
+      EXPECT_EQ(t.Rotation(), c.rotation) << c.what;
+      EXPECT_EQ(t.LossyScale().x, c.scaleX) << c.what;
+      ExpectNear(t.Position(), root.transform().TransformPoint({1, 0, 0}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
