@@ -69,8 +69,9 @@ bool Animator::LoadNamed() {
 }
 
 void Animator::Rewind() {
-  values_.clear();
-  for (const auto& p : controller_->params()) values_.push_back(p.defaultValue);
+  const auto& params = controller_->params();
+  values_.Reset(params.size());
+  for (std::size_t i = 0; i < params.size(); ++i) values_[i] = params[i].defaultValue;
   state_ = -1;
   Enter(controller_->defaultState());
 }

@@ -5,6 +5,8 @@
 // time, after the late steps. SetEnabled(false) freezes it where it is; deactivating the object
 // rewinds it to the default state and the parameters' defaults when it comes back.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,20 +88,42 @@ class Animator final : public Component {
   void FireEvents(int fromAbsFrame, int toAbsFrame);
   int FrameAt(int absFrame) const;
 
-  AnimationRef controllerRef_;
+  // One value per parameter, bools and triggers as 0 / 1. A controller with few parameters has
+  // them kept inside the animator, so that setting and testing them reads no other memory.
+  class Values {
+   public:
+    // n values, all 0.
+    void Reset(std::size_t n) {
+      size_ = n;
+      inline_.fill(0.0f);
+      if (n > kInline) more_.assign(n, 0.0f);
+    }
+    std::size_t size() const { return size_; }
+    float& operator[](std::size_t i) { return size_ <= kInline ? inline_[i] : more_[i]; }
+    float operator[](std::size_t i) const { return size_ <= kInline ? inline_[i] : more_[i]; }
+
+   private:
+    static constexpr std::size_t kInline = 8;
+    std::array<float, kInline> inline_{};
+    std::size_t size_ = 0;
+    std::vector<float> more_;
+  };
+
+  // What every frame's step reads comes first, next to the component's own fields; the names after.
   bool controllerNamed_ = true;  // set since the last Prepare
   bool ready_ = false;           // Prepare's answer
-  const AnimationController* controller_ = nullptr;
-  std::string loadedName_;
   bool loadFailed_ = false;
-  std::vector<float> values_;  // one per parameter; bools and triggers as 0 / 1
+  bool rewindOnActivate_ = false;
   int state_ = -1;
+  const AnimationController* controller_ = nullptr;
   float stateTime_ = 0.0f;  // seconds since the state was entered
   int absFrame_ = 0;        // frames played since entering, not wrapped
   int frame_ = 0;
   std::uint32_t entries_ = 0;  // grows at every state entry, so events can tell a switch happened
-  bool rewindOnActivate_ = false;
   SpriteRenderer* renderer_ = nullptr;
+  Values values_;
+  AnimationRef controllerRef_;
+  std::string loadedName_;
   std::string stateName_;  // for the state dump
 };
 
