@@ -50,14 +50,28 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
 void PhysicsWorld::FindTriggerPairs() {
   found_.clear();
   // Pairs of two colliders that have not moved since the last step stand as they were.
-  for (const Pair& p : live_) {
+  const std::size_t pairs = live_.size();
+  for (std::size_t i = 0; i < pairs; ++i) {
+    if (i + kPrefetchAhead < pairs && !live_[i + kPrefetchAhead].Ended()) {
+      __builtin_prefetch(&live_[i + kPrefetchAhead].a->moved_);
+      __builtin_prefetch(&live_[i + kPrefetchAhead].b->moved_);
+    }
+    const Pair& p = live_[i];
     if (!p.Ended() && !p.a->moved_ && !p.b->moved_) found_.push_back(p);
   }
   // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
   // two pieces of level geometry never count.
-  for (Collider* ca : colliders_) {
-    Collider& a = *ca;
+  const std::size_t n = colliders_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The collider a few ahead, and the shapes of one half as far ahead, whose collider has
+    // arrived by now.
+    if (i + kPrefetchAhead < n) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < n) {
+      const Collider& next = *colliders_[i + kPrefetchAhead / 2];
+      if (next.moved_ && !next.shapes_.empty()) PrefetchObject(next.shapes_.data(), sizeof(ColliderShape));
+    }
+    Collider& a = *colliders_[i];
     if (!a.moved_) continue;
     // Registered colliders have their shapes built, and treeFixed_ says what IsStaticGeometry() does.
     const bool aStatic = a.treeFixed_;

@@ -272,6 +272,21 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
   return true;
 }
 
+// Asks for every cache line of an object ahead of its use. The passes over every collider read a
+// few fields of each, spread over its whole object, and at 10,000 colliders each one is a miss: a
+// look a few colliders ahead overlaps them. Changes no result.
+inline void PrefetchObject(const void* object, std::size_t size) {
+  const char* p = static_cast<const char*>(object);
+  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
+  __builtin_prefetch(p + size - 1);
+}
+// How many colliders ahead the passes ask for their memory.
+constexpr std::size_t kPrefetchAhead = 8;
+// A collider with the few fields a subclass adds (a box's size).
+inline void PrefetchCollider(const Collider& c) { PrefetchObject(&c, sizeof(Collider) + 16); }
+// The part of a GameObject up to its layer.
+constexpr std::size_t kObjectHead = 80;
+
 // Calls f(layer) for every layer bit set in mask, lowest first.
 template <class F>
 inline void ForEachLayer(LayerMask mask, F&& f) {
