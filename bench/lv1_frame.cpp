@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   const bench::FrameCount* counts[] = {&gLv1, &gLv2, &gLv3};
   for (std::size_t i = 0; i < times.inOrder.size() && i < std::size(counts); ++i) {
     const bench::FrameCount& c = *counts[i];
-    std::printf("frame Lv%zu: %.0f us/frame, %.2f allocations/frame\n", i + 1, times.inOrder[i], c.PerFrame());
+    std::printf("frame Lv%zu: %.1f us/frame, %.2f allocations/frame\n", i + 1, times.inOrder[i], c.PerFrame());
     std::printf("(%ld allocations in %ld frames: single ones at moments such as a pickup's floating text, a shot or "
                 "a log line, none in ordinary frames)\n",
                 c.allocations, c.frames);

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RunTimes times;
   benchmark::RunSpecifiedBenchmarks(&times);
-  std::printf("frame MainMenu: %.0f us/frame, %.2f allocations/frame\n", times.inOrder.empty() ? 0.0 : times.inOrder.back(), gCount.PerFrame());
+  std::printf("frame MainMenu: %.1f us/frame, %.2f allocations/frame\n", times.inOrder.empty() ? 0.0 : times.inOrder.back(), gCount.PerFrame());
   std::printf("(%ld allocations in %ld frames)\n", gCount.allocations, gCount.frames);
   benchmark::Shutdown();
   return 0;

@@ -28,6 +28,8 @@ void Component::SkipTriggerReports(int kind) {
 void Component::OnTriggerEnter(Collider& /*other*/) { SkipTriggerReports(0); }
 void Component::OnTriggerStay(Collider& /*other*/) { SkipTriggerReports(1); }
 void Component::OnTriggerExit(Collider& /*other*/) { SkipTriggerReports(2); }
+void Component::OnFrame(float /*dt*/) { noFrameSteps_ |= 1u; }
+void Component::OnLateFrame(float /*dt*/) { noFrameSteps_ |= 2u; }
 
 int Component::StartRoutine(Routine routine) {
   return scene().routines().Start(*this, std::move(routine), scene().time().time);

@@ -53,8 +53,10 @@ class Component {
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
   virtual void OnStart() {}
-  virtual void OnFrame(float /*dt*/) {}
-  virtual void OnLateFrame(float /*dt*/) {}
+  // The versions here do nothing but note that this component has no such step, so that the scene
+  // passes over it from then on. Overrides do not call them.
+  virtual void OnFrame(float dt);
+  virtual void OnLateFrame(float dt);
   // The versions here do nothing but note that this component takes no such report, so that the
   // physics world passes over it (and over an object with no taker) from then on. Overrides do not
   // call them.
@@ -103,6 +105,8 @@ class Component {
   bool wantsSteps_ = true;
   // Bit k set: this component's report of kind k (enter, stay, exit) is known to do nothing.
   unsigned char noTriggerReports_ = 0;
+  // Bit 0 set: OnFrame is known to do nothing; bit 1: OnLateFrame.
+  unsigned char noFrameSteps_ = 0;
   void SkipTriggerReports(int kind);
 };
 

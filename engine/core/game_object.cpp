@@ -20,17 +20,20 @@ std::string GameObject::Path() const {
   return parent != nullptr ? parent->Path() + "/" + name_ : name_;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->transform_.Parent()) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::UpdateActiveInHierarchy() {
+  const GameObject* parent = transform_.Parent();
+  const bool now = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  // Unchanged here means unchanged in the whole subtree.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (GameObject* child : transform_.Children()) child->UpdateActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  UpdateActiveInHierarchy();
   scene_.OnActiveChanged(*this, was);
 }
 

@@ -42,8 +42,9 @@ class GameObject final {
 
   // The object's own flag.
   bool activeSelf() const { return activeSelf_; }
-  // Active itself and every parent active.
-  bool activeInHierarchy() const;
+  // Active itself and every parent active. Kept up to date whenever an object's own flag or its
+  // parent changes, so reading it walks nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   // Being destroyed at the end of this step (or already).
   bool IsDestroying() const { return destroying_; }
@@ -111,6 +112,9 @@ class GameObject final {
   friend class Component;
   void Attach(std::unique_ptr<Component> component, std::string_view typeName);
   void OnParentChanged();
+  // Works out activeInHierarchy_ again from the own flag and the parent's, and passes a change down
+  // to the children.
+  void UpdateActiveInHierarchy();
 
   Scene& scene_;
   std::string name_;
@@ -118,6 +122,7 @@ class GameObject final {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  bool activeInHierarchy_ = true;
   // Per trigger report kind (enter, stay, exit): components not yet known to ignore it. Small, to
   // sit in the padding here; a count that reaches kManyTakers stays there (it only means "some").
   static constexpr std::uint8_t kManyTakers = 255;

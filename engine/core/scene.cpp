@@ -70,7 +70,10 @@ void Scene::MarkDestroying(GameObject& object) {
 void Scene::OnComponentAdded(Component& c) {
   c.wantsSteps_ = c.WantsFrameSteps();
   components_.push_back(&c);
-  if (c.wantsSteps_) stepping_.push_back(&c);
+  if (c.wantsSteps_) {
+    frameSteps_.push_back(&c);
+    lateSteps_.push_back(&c);
+  }
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnComponentAdded(*this, c);
   if (batchDepth_ > 0) {
     waitingCreation_.push_back(&c);
@@ -162,23 +165,30 @@ void Scene::Step(float unscaledDt) {
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeforeFrame(*this, dt);
   MergeNewModules();
   RunPendingStarts();
-  // Components added during a phase wait for the next frame.
-  std::size_t n = stepping_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = stepping_[i];
-    if (c->started_ && c->activeState_) c->OnFrame(dt);
-  }
+  RunFrameSteps(frameSteps_, false, dt);
   routines_.Step(time_.time);
-  n = stepping_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = stepping_[i];
-    if (c->started_ && c->activeState_) c->OnLateFrame(dt);
-  }
+  RunFrameSteps(lateSteps_, true, dt);
   runningModules_ = true;
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterLateFrame(*this);
   MergeNewModules();
   DestroyDue();
   FlushDestroyed();
+}
+
+void Scene::RunFrameSteps(std::vector<Component*>& list, bool late, float dt) {
+  const unsigned char none = late ? 2u : 1u;
+  bool anyNone = false;
+  // Components added during the phase wait for the next frame. Nothing frees a component before
+  // FlushDestroyed, so every entry stays valid.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->activeState_) continue;
+    if (late) c->OnLateFrame(dt);
+    else c->OnFrame(dt);
+    anyNone |= (c->noFrameSteps_ & none) != 0;
+  }
+  if (anyNone) std::erase_if(list, [none](const Component* c) { return (c->noFrameSteps_ & none) != 0; });
 }
 
 void Scene::DestroyDue() {
@@ -222,16 +232,14 @@ void Scene::FlushDestroyed() {
     if (anyDestroying_) continue;  // an OnDestroyed marked more: give them their calls first
     auto isDying = [](const Component* c) { return c->gameObject().destroying_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), isDying), components_.end());
-    stepping_.erase(std::remove_if(stepping_.begin(), stepping_.end(), isDying), stepping_.end());
+    std::erase_if(frameSteps_, isDying);
+    std::erase_if(lateSteps_, isDying);
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDying), startQueue_.end());
     waitingCreation_.erase(std::remove_if(waitingCreation_.begin(), waitingCreation_.end(), isDying),
                            waitingCreation_.end());
     for (GameObject* o : dying) {
       GameObject* parent = o->transform().Parent();
-      if (parent != nullptr && !parent->destroying_) {
-        auto& siblings = parent->transform().children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
-      }
+      if (parent != nullptr && !parent->destroying_) parent->transform().RemoveChild(*o);
     }
     // Free the objects; their components leave physics and rendering in their destructors. The
     // dying go to the back in their order (what std::stable_partition does, without the buffer it

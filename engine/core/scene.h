@@ -115,6 +115,9 @@ class Scene final {
   void DestroyDue();
   void FlushDestroyed();
   void MarkDestroying(GameObject& object);
+  // Runs OnFrame (late false) or OnLateFrame of the started, active components of list that were
+  // there when the phase began, then drops those found to have no such step.
+  void RunFrameSteps(std::vector<Component*>& list, bool late, float dt);
 
   std::string name_;
   GameTime time_;
@@ -123,8 +126,10 @@ class Scene final {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every component in creation order
   // Those of components_ that take frame steps, in the same order: the frame passes over the rest
-  // (colliders, renderers, widgets) without reading them.
-  std::vector<Component*> stepping_;
+  // (colliders, renderers, widgets) without reading them. A component whose OnFrame or OnLateFrame
+  // turns out to be Component's own (which does nothing) leaves that list after its first call.
+  std::vector<Component*> frameSteps_;
+  std::vector<Component*> lateSteps_;
   std::vector<Component*> waitingCreation_;
   std::vector<Component*> startQueue_;
   std::vector<SceneModule*> moduleSlots_;

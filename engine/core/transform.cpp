@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/game_object.h"
@@ -46,9 +47,11 @@ Transform::~Transform() {
 }
 
 void Transform::Watch() {
-  for (Transform* t = this; t != nullptr && !t->watched_;
-       t = t->Parent() != nullptr ? &t->Parent()->transform() : nullptr) {
+  for (Transform* t = this; !t->watched_;) {
     t->watched_ = true;
+    if (t->Parent() == nullptr) break;
+    t = &t->Parent()->transform();
+    t->watchedBelow_ = true;
   }
 }
 
@@ -69,14 +72,47 @@ void Transform::Untouch(Transform& t) {
 
 void Transform::Keep(CachedValue v) const {
   cached_ |= v;
-  for (const Transform* t = this; t != nullptr && !t->keepsBelow_; t = ParentTransform(*t)) t->keepsBelow_ = true;
+  for (const Transform* t = this; !t->keepsBelow_;) {
+    t->keepsBelow_ = true;
+    const Transform* p = ParentTransform(*t);
+    if (p == nullptr) break;
+    if (t->indexInParent_ < kKeepingBits) p->keepingChildren_ |= 1u << t->indexInParent_;
+    t = p;
+  }
 }
 
 void Transform::Invalidate() {
   if (!keepsBelow_) return;
   cached_ = 0;
   keepsBelow_ = false;
-  for (GameObject* child : children_) child->transform().Invalidate();
+  // Every child is left keeping nothing, so no bit stays set.
+  std::uint32_t keeping = keepingChildren_;
+  keepingChildren_ = 0;
+  for (; keeping != 0; keeping &= keeping - 1) children_[std::countr_zero(keeping)]->transform().Invalidate();
+  for (std::size_t i = kKeepingBits; i < children_.size(); ++i) children_[i]->transform().Invalidate();
+}
+
+void Transform::AddChild(GameObject& child) {
+  Transform& t = child.transform();
+  t.indexInParent_ = static_cast<std::uint32_t>(children_.size());
+  children_.push_back(&child);
+  if (t.keepsBelow_ && t.indexInParent_ < kKeepingBits) keepingChildren_ |= 1u << t.indexInParent_;
+}
+
+void Transform::RemoveChild(GameObject& child) {
+  const auto at = std::find(children_.begin(), children_.end(), &child);
+  if (at == children_.end()) return;
+  const auto index = static_cast<std::size_t>(at - children_.begin());
+  children_.erase(at);
+  for (std::size_t i = index; i < children_.size(); ++i) {
+    children_[i]->transform().indexInParent_ = static_cast<std::uint32_t>(i);
+  }
+  if (index >= kKeepingBits) return;
+  // The bits above the removed child's move down one; the child that moved into the last bit may
+  // keep values, so its bit is set.
+  const std::uint32_t below = (1u << index) - 1u;
+  keepingChildren_ = (keepingChildren_ & below) | ((keepingChildren_ >> 1) & ~below);
+  if (children_.size() >= kKeepingBits) keepingChildren_ |= 1u << (kKeepingBits - 1);
 }
 
 Vec3 Transform::Position() const {
@@ -137,16 +173,17 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
   const Vec3 worldPos = Position();
   const float worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
-  if (parent_ != nullptr) {
-    auto& siblings = parent_->transform().children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
-  }
+  if (parent_ != nullptr) parent_->transform().RemoveChild(owner_);
   // Kept world values belong to the old parent chain, which no longer hears of this subtree.
   Invalidate();
   parent_ = parent;
-  if (parent_ != nullptr) parent_->transform().children_.push_back(&owner_);
+  if (parent_ != nullptr) parent_->transform().AddChild(owner_);
+  owner_.UpdateActiveInHierarchy();
   // A watched object's new ancestors move it too.
-  if (watched_ && parent_ != nullptr) parent_->transform().Watch();
+  if (watched_ && parent_ != nullptr) {
+    parent_->transform().watchedBelow_ = true;
+    parent_->transform().Watch();
+  }
   if (keepWorld) {
     const Vec3 parentScale = parent_ != nullptr ? parent_->transform().LossyScale() : Vec3{1, 1, 1};
     localScale_ = Divide(worldScale, parentScale);

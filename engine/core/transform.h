@@ -65,6 +65,9 @@ class Transform final {
   // instead of looking at every collider.
   void Watch();
   bool Watched() const { return watched_; }
+  // Some child is watched (then its parent is told, whenever it is watched or re-parented), so a
+  // look for physics parts below an object that is not needs to read none of its children.
+  bool WatchedBelow() const { return watchedBelow_; }
   static constexpr std::size_t kTouchedListLength = 64;
   // The list (transforms of every scene; each is on it at most once).
   static const std::vector<Transform*>& Touched() { return touched_; }
@@ -93,17 +96,27 @@ class Transform final {
   void Keep(CachedValue v) const;
   // Drops the kept values of this object and of every descendant that keeps any.
   void Invalidate();
+  // Children come and go through these, which keep indexInParent_ and keepingChildren_ in step.
+  void AddChild(GameObject& child);
+  void RemoveChild(GameObject& child);
 
   GameObject& owner_;
   Vec3 localPosition_;
   float localRotation_ = 0.0f;
   Vec3 localScale_{1, 1, 1};
+  // Bit i clear: child i (of the first kKeepingBits) keeps no world value, so a change here need not
+  // look at it (children further on are always looked at). A set bit may be stale. Kept beside the
+  // children list so that a move reads no child that keeps nothing.
+  static constexpr std::size_t kKeepingBits = 32;
+  mutable std::uint32_t keepingChildren_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::uint64_t version_ = 0;
   mutable Vec3 worldPosition_;
   mutable float worldRotation_ = 0.0f;
   mutable Vec3 worldScale_;
+  // Where this object is in its parent's children list.
+  std::uint32_t indexInParent_ = 0;
   mutable std::uint64_t worldVersion_ = 0;
   mutable std::uint8_t cached_ = 0;
   // This object or a descendant keeps a world value (so a change must walk down to it); always
@@ -111,6 +124,7 @@ class Transform final {
   mutable bool keepsBelow_ = false;
   static inline std::uint64_t changeCount_ = 0;
   bool watched_ = false;
+  bool watchedBelow_ = false;
   bool listed_ = false;
   static std::vector<Transform*> touched_;
   static inline std::uint64_t touchOverflows_ = 0;

@@ -369,6 +369,7 @@ void PhysicsWorld::CollectMoved(GameObject& object) {
       }
     }
   }
+  if (!object.transform().WatchedBelow()) return;  // no part below
   for (GameObject* child : object.transform().Children()) CollectMoved(*child);
 }
 
@@ -383,6 +384,8 @@ void PhysicsWorld::DropTouched() {
 void PhysicsWorld::SyncObjectTree(GameObject& object) {
   // Most objects of a character (its sprite, its points) hold nothing of ours.
   if (object.physicsParts_ > 0) SyncObjectParts(object);
+  // Parts are registered only on watched objects, so without a watched child there is none below.
+  if (!object.transform().WatchedBelow()) return;
   for (GameObject* child : object.transform().Children()) SyncObjectTree(*child);
 }
 

@@ -78,6 +78,46 @@ TEST_F(LifecycleTest, ChildOfInactiveParentAndDisabledBehaviourGetNoSteps) {
   EXPECT_TRUE(child.activeSelf());
 }
 
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentSwitchesTheWholeSubtreeOff) {
+  GameObject& off = scene.CreateObject("Off");
+  off.SetActive(false);
+  GameObject& child = scene.CreateObject("C");
+  GameObject& grandchild = scene.CreateObject("G", &child);
+  GameObject& offItself = scene.CreateObject("O", &child);
+  offItself.SetActive(false);
+  child.transform().SetParent(&off);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_FALSE(grandchild.activeInHierarchy());
+  off.SetActive(true);
+  EXPECT_TRUE(grandchild.activeInHierarchy());
+  EXPECT_FALSE(offItself.activeInHierarchy());
+  off.SetActive(false);
+  child.transform().SetParent(nullptr);
+  EXPECT_TRUE(grandchild.activeInHierarchy());
+  EXPECT_FALSE(offItself.activeInHierarchy());
+  offItself.SetActive(true);
+  EXPECT_TRUE(offItself.activeInHierarchy());
+}
+
+// Takes only late steps: it leaves the scene's list of frame steps after its first one.
+class LateOnly final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "LateOnly";
+  void OnLateFrame(float) override { gCalls.push_back(gameObject().name() + ".late"); }
+};
+
+TEST_F(LifecycleTest, ComponentsWithoutAStepOfAKindKeepTheOtherStepsInOrder) {
+  scene.CreateObject("A").AddComponent<Recorder>();
+  scene.CreateObject("B").AddComponent<LateOnly>();
+  scene.CreateObject("C").AddComponent<Recorder>();
+  scene.Step(1.0f / 60);
+  for (int frame = 0; frame < 2; ++frame) {
+    gCalls.clear();
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.frame", "C.frame", "A.late", "B.late", "C.late"}));
+  }
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoNull) {
   GameObject& a = scene.CreateObject("A");
   a.AddComponent<Recorder>();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
@@ -59,6 +61,35 @@ TEST(TransformTest, ReparentedObjectsFollowTheirNewParent) {
   child.transform().SetParent(nullptr, true);
   b.transform().SetPosition({0, 0, 0});
   ExpectNear(grandchild.transform().Position(), {7, 1, 0});
+}
+
+TEST(TransformTest, ChildrenFollowTheirParentAfterSiblingsLeave) {
+  // More children than the parent tracks one by one, and siblings leaving from the front, the
+  // middle and beyond the tracked ones, so that the others move down the list.
+  Scene scene("T");
+  GameObject& parent = scene.CreateObject("P");
+  GameObject& elsewhere = scene.CreateObject("E");
+  std::vector<GameObject*> children;
+  for (int i = 0; i < 60; ++i) {
+    children.push_back(&scene.CreateObject("C", &parent));
+    children.back()->transform().SetLocalPosition({0, static_cast<float>(i), 0});
+  }
+  for (std::size_t round = 0; round < 3; ++round) {
+    // Only every third keeps its values, so that which child keeps what matters.
+    for (std::size_t i = round; i < children.size(); i += 3) children[i]->transform().Position();
+    for (int leaving : {35, 10, 0}) {
+      children[static_cast<std::size_t>(leaving)]->transform().SetParent(&elsewhere, false);
+    }
+    scene.Destroy(*children[20]);
+    scene.Step(1.0f / 60);
+    for (int leaving : {35, 20, 10, 0}) children.erase(children.begin() + leaving);
+    const float x = static_cast<float>(round + 1);
+    parent.transform().SetPosition({x, 0, 0});
+    for (const GameObject* c : children) {
+      EXPECT_EQ(c->transform().Position().x, x);
+      EXPECT_EQ(c->transform().Position().y, c->transform().LocalPosition().y);
+    }
+  }
 }
 
 }  // namespace

@@ -109,6 +109,22 @@ TEST_F(QueriesTest, MovesBetweenQueriesAreSeenHoweverManyAndThroughParentsGained
   EXPECT_FALSE(physics().Raycast({-5, 10}, {1, 0}, 2, ground));
 }
 
+TEST_F(QueriesTest, MovingAnObjectCarriesCollidersOnDescendantsGainedAfterTheyRegistered) {
+  const LayerMask ground = Mask({"Ground"});
+  GameObject& root = scene.CreateObject("Root");
+  scene.CreateObject("Sprite", &root);
+  GameObject& mid = scene.CreateObject("Mid");
+  BoxCollider2D& box = Box("Part", {0, 0}, {1, 1});
+  box.transform().SetParent(&mid);
+  mid.transform().SetParent(&root);
+  for (float x : {2.0f, 5.0f}) {
+    // In step before the move, so the move brings its own object's tree up to date at once.
+    EXPECT_TRUE(physics().Raycast({-5, 0}, {1, 0}, 20, ground));
+    physics().TranslateObject(root, {x - root.transform().Position().x, 0, 0});
+    EXPECT_FLOAT_EQ(physics().Raycast({-5, 0}, {1, 0}, 20, ground).distance, x + 4.5f);
+  }
+}
+
 TEST_F(QueriesTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
   BoxCollider2D& box = Box("Box", {5, 0}, {2, 2});
   const LayerMask ground = Mask({"Ground"});
