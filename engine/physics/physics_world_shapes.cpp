@@ -419,11 +419,12 @@ void PhysicsWorld::TranslateObject(GameObject& object, Vec3 offset) {
 
 void PhysicsWorld::PollShapesAndLayers() {
   const std::size_t n = colliders_.size();
+  const std::size_t ahead = PrefetchLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
     // The collider a few ahead, and the object (its layer) of one half as far ahead, whose
     // collider has arrived by now.
-    if (i + kPrefetchAhead < n) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
-    if (i + kPrefetchAhead / 2 < n) PrefetchObject(&colliders_[i + kPrefetchAhead / 2]->gameObject(), kObjectHead);
+    if (i + kPrefetchAhead < ahead) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < ahead) PrefetchObject(&colliders_[i + kPrefetchAhead / 2]->gameObject(), kObjectHead);
     Collider& c = *colliders_[i];
     if (c.FullShapeKey() != c.appliedKey_) {
       RefreshCollider(c);

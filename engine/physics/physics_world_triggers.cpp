@@ -51,8 +51,9 @@ void PhysicsWorld::FindTriggerPairs() {
   found_.clear();
   // Pairs of two colliders that have not moved since the last step stand as they were.
   const std::size_t pairs = live_.size();
+  const std::size_t pairsAhead = PrefetchLimit(pairs);
   for (std::size_t i = 0; i < pairs; ++i) {
-    if (i + kPrefetchAhead < pairs && !live_[i + kPrefetchAhead].Ended()) {
+    if (i + kPrefetchAhead < pairsAhead && !live_[i + kPrefetchAhead].Ended()) {
       __builtin_prefetch(&live_[i + kPrefetchAhead].a->moved_);
       __builtin_prefetch(&live_[i + kPrefetchAhead].b->moved_);
     }
@@ -63,11 +64,12 @@ void PhysicsWorld::FindTriggerPairs() {
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
   // two pieces of level geometry never count.
   const std::size_t n = colliders_.size();
+  const std::size_t ahead = PrefetchLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
     // The collider a few ahead, and the shapes of one half as far ahead, whose collider has
     // arrived by now.
-    if (i + kPrefetchAhead < n) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
-    if (i + kPrefetchAhead / 2 < n) {
+    if (i + kPrefetchAhead < ahead) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < ahead) {
       const Collider& next = *colliders_[i + kPrefetchAhead / 2];
       if (next.moved_ && !next.shapes_.empty()) PrefetchObject(next.shapes_.data(), sizeof(ColliderShape));
     }
