@@ -33,6 +33,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  ++activeFlagChanges_;
   UpdateActiveInHierarchy();
   scene_.OnActiveChanged(*this, was);
 }
@@ -57,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::string_view t
     if (!component->IgnoresTriggerReport(kind) && triggerTakers_[kind] != kManyTakers) ++triggerTakers_[kind];
   }
   components_.push_back(std::move(component));
+  ++componentsAttached_;
   scene_.OnComponentAdded(*components_.back());
 }
 

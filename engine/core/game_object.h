@@ -46,6 +46,8 @@ class GameObject final {
   // parent changes, so reading it walks nothing.
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  // Grows whenever any object's own active flag changes.
+  static std::uint64_t ActiveFlagChanges() { return activeFlagChanges_; }
   // Being destroyed at the end of this step (or already).
   bool IsDestroying() const { return destroying_; }
 
@@ -93,6 +95,9 @@ class GameObject final {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   // Whether any component may act on a trigger report of kind (0 enter, 1 stay, 2 exit).
   bool TakesTriggerReport(int kind) const { return triggerTakers_[kind] > 0; }
+  // Grows whenever a component is added to any object (the only way an object that took no
+  // trigger report of a kind can come to take one).
+  static std::uint64_t ComponentsAttached() { return componentsAttached_; }
 
   // Runs the named operation on every component of this object that has it; true if any did.
   bool SendMessage(std::string_view name);
@@ -128,6 +133,8 @@ class GameObject final {
   static constexpr std::uint8_t kManyTakers = 255;
   std::uint8_t triggerTakers_[3] = {0, 0, 0};
   int physicsParts_ = 0;
+  static inline std::uint64_t activeFlagChanges_ = 0;
+  static inline std::uint64_t componentsAttached_ = 0;
   ObjectSlots::Id slot_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

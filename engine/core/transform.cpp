@@ -55,6 +55,13 @@ void Transform::Watch() {
   }
 }
 
+void Transform::WatchForLayout() {
+  for (Transform* t = this; t != nullptr && !t->layoutWatched_;
+       t = t->Parent() != nullptr ? &t->Parent()->transform() : nullptr) {
+    t->layoutWatched_ = true;
+  }
+}
+
 void Transform::List() {
   if (touched_.size() < kTouchedListLength) {
     touched_.push_back(this);
@@ -115,8 +122,7 @@ void Transform::RemoveChild(GameObject& child) {
   if (children_.size() >= kKeepingBits) keepingChildren_ |= 1u << (kKeepingBits - 1);
 }
 
-Vec3 Transform::Position() const {
-  if (Cached(kPosition)) return worldPosition_;
+Vec3 Transform::WorkOutPosition() const {
   const Transform* p = ParentTransform(*this);
   worldPosition_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
   Keep(kPosition);
@@ -133,8 +139,7 @@ void Transform::SetLocalPosition(Vec3 local) {
   Touch();
 }
 
-float Transform::Rotation() const {
-  if (Cached(kRotation)) return worldRotation_;
+float Transform::WorkOutRotation() const {
   const Transform* p = ParentTransform(*this);
   worldRotation_ = localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
   Keep(kRotation);
@@ -156,8 +161,7 @@ void Transform::SetLocalScale(Vec3 scale) {
   Touch();
 }
 
-Vec3 Transform::LossyScale() const {
-  if (Cached(kScale)) return worldScale_;
+Vec3 Transform::WorkOutScale() const {
   const Transform* p = ParentTransform(*this);
   worldScale_ = p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
   Keep(kScale);
@@ -184,6 +188,8 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
     parent_->transform().watchedBelow_ = true;
     parent_->transform().Watch();
   }
+  if (layoutWatched_ && parent_ != nullptr) parent_->transform().WatchForLayout();
+  ++parentChanges_;
   if (keepWorld) {
     const Vec3 parentScale = parent_ != nullptr ? parent_->transform().LossyScale() : Vec3{1, 1, 1};
     localScale_ = Divide(worldScale, parentScale);
@@ -196,7 +202,7 @@ void Transform::SetParent(GameObject* parent, bool keepWorld) {
 
 std::uint64_t Transform::WorkOutVersion() const {
   const Transform* p = ParentTransform(*this);
-  worldVersion_ = version_ + (p != nullptr ? p->Version() : 0);
+  worldVersion_ = p != nullptr ? std::max(version_, p->Version()) : version_;
   Keep(kVersion);
   return worldVersion_;
 }

@@ -21,7 +21,7 @@ class Transform final {
   GameObject& gameObject() const { return owner_; }
 
   // World position.
-  Vec3 Position() const;
+  Vec3 Position() const { return Cached(kPosition) ? worldPosition_ : WorkOutPosition(); }
   void SetPosition(Vec3 world);
   // Moves by a world-space offset.
   void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
@@ -29,7 +29,7 @@ class Transform final {
   void SetLocalPosition(Vec3 local);
 
   // World rotation about z in degrees.
-  float Rotation() const;
+  float Rotation() const { return Cached(kRotation) ? worldRotation_ : WorkOutRotation(); }
   void SetRotation(float worldDegrees);
   float LocalRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees);
@@ -37,7 +37,7 @@ class Transform final {
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale);
   // Product of the scales from the root down to this object.
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return Cached(kScale) ? worldScale_ : WorkOutScale(); }
 
   // Maps a point from this object's local space to world space, and back.
   Vec3 TransformPoint(Vec3 local) const;
@@ -53,7 +53,8 @@ class Transform final {
   // Re-parents; keepWorld keeps the world placement, otherwise the local values are kept.
   void SetParent(GameObject* parent, bool keepWorld = true);
 
-  // Grows whenever this object or one of its parents moves, turns or scales.
+  // Grows whenever this object or one of its parents moves, turns or scales, or the object gets
+  // another parent; never takes a value it had before.
   std::uint64_t Version() const { return Cached(kVersion) ? worldVersion_ : WorkOutVersion(); }
   // Grows whenever any transform changes; physics compares it to skip re-syncing when nothing moved.
   static std::uint64_t ChangeCount() { return changeCount_; }
@@ -77,13 +78,24 @@ class Transform final {
   // whoever saw it grow must look at everything.
   static std::uint64_t TouchOverflows() { return touchOverflows_; }
 
+  // Transforms a screen layout reads: the objects of widgets and all their ancestors (the UI
+  // module marks them; a mark is never lifted, and a marked object's new parents are marked too).
+  // Any change of a marked transform grows LayoutChanges(), so the module can tell that no
+  // widget moved without looking at each one.
+  void WatchForLayout();
+  static std::uint64_t LayoutChanges() { return layoutChanges_; }
+  // Grows whenever any object gets another parent.
+  static std::uint64_t ParentChanges() { return parentChanges_; }
+
  private:
   friend class GameObject;
   friend class Scene;
   void Touch() {
-    ++version_;
-    ++changeCount_;
+    // A number no transform had before, so a world version (the largest along the chain) grows
+    // with any change of the object or of a parent, and after a re-parenting too.
+    version_ = ++changeCount_;
     if (watched_ && !listed_) List();
+    if (layoutWatched_) ++layoutChanges_;
     Invalidate();
   }
   void List();
@@ -92,6 +104,9 @@ class Transform final {
   // a parent changes. Each is computed exactly as without the cache, so reads give the same bits.
   enum CachedValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8 };
   bool Cached(CachedValue v) const { return (cached_ & v) != 0; }
+  Vec3 WorkOutPosition() const;
+  float WorkOutRotation() const;
+  Vec3 WorkOutScale() const;
   std::uint64_t WorkOutVersion() const;
   void Keep(CachedValue v) const;
   // Drops the kept values of this object and of every descendant that keeps any.
@@ -126,8 +141,11 @@ class Transform final {
   bool watched_ = false;
   bool watchedBelow_ = false;
   bool listed_ = false;
+  bool layoutWatched_ = false;
   static std::vector<Transform*> touched_;
   static inline std::uint64_t touchOverflows_ = 0;
+  static inline std::uint64_t layoutChanges_ = 0;
+  static inline std::uint64_t parentChanges_ = 0;
 };
 
 }  // namespace engine

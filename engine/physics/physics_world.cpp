@@ -57,8 +57,11 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   movedColliders_.reserve(1024);
   movedBodies_.reserve(256);
   found_.reserve(256);
+  candidates_.reserve(256);
+  merged_.reserve(256);
   live_.reserve(256);
   reports_.reserve(256);
+  quietStays_.reserve(256);
   // Tile maps made before the first physics use; later ones arrive through OnComponentAdded.
   std::vector<TileMap*> maps;
   scene.FindAll(maps, true);

@@ -222,6 +222,9 @@ class PhysicsWorld final : public SceneModule {
   void DiffPairs();
   void EndPairsOf(Collider& c, bool report);
   void DrainReports();
+  // Delivers, from quietStays_[next] on, the stays that some object may take by now: all of them,
+  // or those keyed before beforeKey.
+  void PassQuietStays(bool all, std::uint64_t beforeKey, std::size_t& next);
   void Deliver(const Report& report);
 
   // Queries (physics_world_queries.cpp).
@@ -265,7 +268,13 @@ class PhysicsWorld final : public SceneModule {
 
   std::vector<Pair> live_;   // touching pairs as of the last step
   std::vector<Pair> found_;  // scratch of the current step
+  std::vector<Pair> candidates_;  // scratch: pairs found by colliders that moved
+  std::vector<Pair> merged_;      // scratch: found_ with them merged in
   std::vector<Report> reports_;
+  // Stays of the last step that neither object took then, by index in live_ (in key order), and
+  // GameObject::ComponentsAttached() at that time.
+  std::vector<std::uint32_t> quietStays_;
+  std::uint64_t attachedAtDiff_ = 0;
   bool dispatching_ = false;
 
   // The shapes PrepareRays gathered, tree by tree in the order Raycast walks the trees.

@@ -44,22 +44,15 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
     p = {&b, &a, b.registration_, a.registration_, false};
   }
   p.key = (std::uint64_t{p.a->id()} << 32) | p.b->id();
-  found_.push_back(p);
+  candidates_.push_back(p);
 }
 
 void PhysicsWorld::FindTriggerPairs() {
-  found_.clear();
-  // Pairs of two colliders that have not moved since the last step stand as they were.
-  const std::size_t pairs = live_.size();
-  const std::size_t pairsAhead = PrefetchLimit(pairs);
-  for (std::size_t i = 0; i < pairs; ++i) {
-    if (i + kPrefetchAhead < pairsAhead && !live_[i + kPrefetchAhead].Ended()) {
-      __builtin_prefetch(&live_[i + kPrefetchAhead].a->moved_);
-      __builtin_prefetch(&live_[i + kPrefetchAhead].b->moved_);
-    }
-    const Pair& p = live_[i];
-    if (!p.Ended() && !p.a->moved_ && !p.b->moved_) found_.push_back(p);
-  }
+  candidates_.clear();
+  // Pairs of two colliders that have not moved since the last step stand as they were (still in
+  // key order). Copied whole, then thinned: quicker than a push of each.
+  found_.assign(live_.begin(), live_.end());
+  std::erase_if(found_, [](const Pair& p) { return p.Ended() || p.a->moved_ || p.b->moved_; });
   // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
   // two pieces of level geometry never count.
@@ -116,33 +109,67 @@ void PhysicsWorld::FindTriggerPairs() {
     }
     a.moved_ = false;
   }
-  // Two colliders that both moved find each other twice.
-  std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
-  found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); }),
-               found_.end());
+  // Two colliders that both moved find each other twice. Each pair found has a collider that
+  // moved, so none is also a standing pair: sorting the few found and merging them into the
+  // standing ones gives the list a sort of all would.
+  if (candidates_.empty()) return;
+  const auto byKey = [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); };
+  const auto sameKey = [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); };
+  std::sort(candidates_.begin(), candidates_.end(), byKey);
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(), sameKey), candidates_.end());
+  merged_.resize(found_.size() + candidates_.size());
+  std::merge(found_.begin(), found_.end(), candidates_.begin(), candidates_.end(), merged_.begin(), byKey);
+  found_.swap(merged_);
 }
 
 void PhysicsWorld::DiffPairs() {
   // Both lists are sorted by key: one merge gives enters, stays and exits in a stable order.
+  // Reports are written in place: one built aside and copied in stalled on its own fresh bytes.
+  const auto report = [this](ReportKind kind, const Pair& pair) {
+    Report& r = reports_.emplace_back();
+    r.kind = kind;
+    r.pair = pair;
+    r.removal = false;
+    return &r;
+  };
+  bool changed = false;  // a pair began, ended or was dropped
+  // A stay that neither object takes is only noted (by its index in the new list), as long as the
+  // step's reports start the queue: see DrainReports.
+  const bool noteQuiet = reports_.empty();
+  const int stay = static_cast<int>(ReportKind::Stay);
+  quietStays_.clear();
+  attachedAtDiff_ = GameObject::ComponentsAttached();
   std::size_t i = 0, j = 0;
   while (i < live_.size() || j < found_.size()) {
     if (i < live_.size() && live_[i].Ended()) {
       ++i;  // its exit, if owed, went out when it ended
+      changed = true;
       continue;
     }
     if (j == found_.size() || (i < live_.size() && live_[i].Key() < found_[j].Key())) {
-      if (live_[i].entered) reports_.push_back({ReportKind::Exit, live_[i], false});
+      if (live_[i].entered) report(ReportKind::Exit, live_[i]);
       ++i;
+      changed = true;
     } else if (i == live_.size() || found_[j].Key() < live_[i].Key()) {
-      reports_.push_back({ReportKind::Enter, found_[j++], false});
+      report(ReportKind::Enter, found_[j++]);
+      changed = true;
     } else {
-      found_[j].entered = live_[i].entered;
-      reports_.push_back({found_[j].entered ? ReportKind::Stay : ReportKind::Enter, found_[j], false});
+      const bool entered = live_[i].entered;
+      Pair& p = found_[j];
+      p.entered = entered;
+      if (entered && noteQuiet && !p.a->gameObject().TakesTriggerReport(stay) &&
+          !p.b->gameObject().TakesTriggerReport(stay)) {
+        quietStays_.push_back(static_cast<std::uint32_t>(j));
+      } else {
+        report(entered ? ReportKind::Stay : ReportKind::Enter, p)->pair.entered = entered;
+      }
       ++i;
       ++j;
     }
   }
   live_.swap(found_);
+  // The same pairs as at the last step: every collider's keys still stand.
+  if (!changed) return;
   // Each collider knows its pairs, so one leaving finds them without a search of every pair.
   for (const Pair& p : found_) {
     if (p.Ended()) continue;
@@ -172,12 +199,32 @@ void PhysicsWorld::DrainReports() {
   // Behaviours may disable colliders while receiving reports; their exits join the queue.
   if (dispatching_) return;
   dispatching_ = true;
+  std::size_t quiet = 0;
   for (std::size_t i = 0; i < reports_.size(); ++i) {
+    // The step's quiet stays go at their place in key order among its reports, and before any
+    // report queued while they are delivered (those are all exits of colliders leaving).
+    if (quiet < quietStays_.size()) {
+      const Report& next = reports_[i];
+      PassQuietStays(next.removal, next.pair.Key(), quiet);
+    }
     const Report report = reports_[i];
     Deliver(report);
   }
+  PassQuietStays(true, 0, quiet);
+  quietStays_.clear();
   reports_.clear();
   dispatching_ = false;
+}
+
+void PhysicsWorld::PassQuietStays(bool all, std::uint64_t beforeKey, std::size_t& next) {
+  for (; next < quietStays_.size(); ++next) {
+    const Pair& p = live_[quietStays_[next]];
+    if (!all && p.Key() >= beforeKey) return;
+    // Neither object took stays when the step began: unless a component was added since, a
+    // report would reach no one. A pair ended since would have been dropped on delivery.
+    if (GameObject::ComponentsAttached() == attachedAtDiff_ || p.Ended()) continue;
+    Deliver({ReportKind::Stay, p, false});
+  }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "engine/render/animation_controller.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/same_text.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/asset_paths.h"
 #include "engine/scene/json_fields.h"
@@ -61,14 +63,14 @@ std::string ParseCondition(const AnimationController& c, std::string_view text, 
 
 int AnimationController::FindParam(std::string_view name) const {
   for (std::size_t i = 0; i < params_.size(); ++i) {
-    if (params_[i].name == name) return static_cast<int>(i);
+    if (SameText(params_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
 int AnimationController::FindState(std::string_view name) const {
   for (std::size_t i = 0; i < states_.size(); ++i) {
-    if (states_[i].name == name) return static_cast<int>(i);
+    if (SameText(states_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -240,6 +242,18 @@ std::unique_ptr<AnimationController> AnimationController::FromJson(const json& d
   c->transitions_ = std::move(fromAny);
   c->transitions_.insert(c->transitions_.end(), fromState.begin(), fromState.end());
   if (!errors.empty()) return nullptr;
+  // For each state, the transitions that can leave it, in the order above.
+  c->transitionsFrom_.resize(c->states_.size());
+  for (std::size_t s = 0; s < c->states_.size(); ++s) {
+    const int state = static_cast<int>(s);
+    for (std::size_t i = 0; i < c->transitions_.size(); ++i) {
+      const AnimTransition& t = c->transitions_[i];
+      if (t.from != AnimTransition::kAnyState && t.from != state) continue;
+      if (t.from == AnimTransition::kAnyState && t.to == state && !t.toSelf) continue;
+      if (std::find(t.except.begin(), t.except.end(), state) != t.except.end()) continue;
+      c->transitionsFrom_[s].push_back(static_cast<int>(i));
+    }
+  }
   return c;
 }
 

@@ -81,6 +81,12 @@ class AnimationController final {
   const std::vector<AnimState>& states() const { return states_; }
   // Any-state transitions first, then the others, each group in file order.
   const std::vector<AnimTransition>& transitions() const { return transitions_; }
+  // Indices of the transitions that may leave a state, in the order of transitions(): those from
+  // any state (but for one that would restart the state without toSelf, or that excepts it), and
+  // the state's own.
+  const std::vector<int>& TransitionsFrom(int state) const {
+    return transitionsFrom_[static_cast<std::size_t>(state)];
+  }
   int defaultState() const { return defaultState_; }
   // Index of the parameter or state called name, or -1.
   int FindParam(std::string_view name) const;
@@ -91,6 +97,7 @@ class AnimationController final {
   std::vector<AnimParam> params_;
   std::vector<AnimState> states_;
   std::vector<AnimTransition> transitions_;
+  std::vector<std::vector<int>> transitionsFrom_;  // by state
   int defaultState_ = 0;
 };
 

@@ -21,16 +21,23 @@ namespace {
 constexpr int kMaxEventFramesPerStep = 256;
 }  // namespace
 
+void Animator::SetController(std::string_view name) {
+  controllerRef_.name.assign(name.data(), name.size());
+  controllerNamed_ = true;
+}
+
 void Animator::Fields(FieldVisitor& v) {
-  v("controller", controller);
+  // A visit may set the name.
+  controllerNamed_ = true;
+  v("controller", controllerRef_);
   v("state", stateName_, FieldUse::State);
   v("stateTime", stateTime_, FieldUse::State);
 }
 
 std::string Animator::Validate() {
-  if (controller.Empty()) return "";
+  if (controllerRef_.Empty()) return "";
   std::string error;
-  if (AnimationController::Load(controller.name, &error) == nullptr) return error;
+  if (AnimationController::Load(controllerRef_.name, &error) == nullptr) return error;
   return "";
 }
 
@@ -39,12 +46,19 @@ const AnimationController* Animator::Controller() {
   return controller_;
 }
 
-bool Animator::EnsureReady() {
-  if (controller_ != nullptr && loadedName_ == controller.name) return true;
-  if (controller.name.empty() || (loadFailed_ && loadedName_ == controller.name)) return false;
-  loadedName_ = controller.name;
+bool Animator::Prepare() {
+  controllerNamed_ = false;
+  ready_ = LoadNamed();
+  return ready_;
+}
+
+bool Animator::LoadNamed() {
+  const std::string& name = controllerRef_.name;
+  if (controller_ != nullptr && loadedName_ == name) return true;
+  if (name.empty() || (loadFailed_ && loadedName_ == name)) return false;
+  loadedName_ = name;
   std::string error;
-  controller_ = AnimationController::Load(controller.name, &error);
+  controller_ = AnimationController::Load(name, &error);
   loadFailed_ = controller_ == nullptr;
   if (loadFailed_) {
     LogError("Animator on '" + gameObject().Path() + "': " + error);
@@ -89,6 +103,27 @@ void Animator::SetBool(std::string_view name, bool value) {
   if (i >= 0 && controller_->params()[static_cast<std::size_t>(i)].type == AnimParamType::Bool) {
     values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
   }
+}
+
+int Animator::IndexOf(Param& param, AnimParamType type) {
+  if (param.controller_ != controller_) {
+    param.controller_ = controller_;
+    param.index_ = controller_->FindParam(param.name_);
+  }
+  const int i = param.index_;
+  return i >= 0 && controller_->params()[static_cast<std::size_t>(i)].type == type ? i : -1;
+}
+
+void Animator::SetFloat(Param& param, float value) {
+  if (!EnsureReady()) return;
+  const int i = IndexOf(param, AnimParamType::Float);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
+}
+
+void Animator::SetBool(Param& param, bool value) {
+  if (!EnsureReady()) return;
+  const int i = IndexOf(param, AnimParamType::Bool);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -165,7 +200,8 @@ void Animator::ShowFrame() {
   if (renderer_ == nullptr) renderer_ = gameObject().GetComponent<SpriteRenderer>();
   if (renderer_ == nullptr) return;
   const AnimState& s = controller_->states()[static_cast<std::size_t>(state_)];
-  renderer_->SetSprite(s.frameNames[static_cast<std::size_t>(frame_)]);
+  // The controller keeps the frames its names resolve to.
+  renderer_->ShowFrame(*s.frames[static_cast<std::size_t>(frame_)]);
 }
 
 void Animator::FireEvents(int fromAbsFrame, int toAbsFrame) {
@@ -207,12 +243,9 @@ void Animator::Advance(float dt) {
   if (!EnsureReady() || state_ < 0) return;
   // At most one transition per step: any-state ones first, then the current state's.
   const auto& transitions = controller_->transitions();
-  for (std::size_t i = 0; i < transitions.size(); ++i) {
-    const AnimTransition& t = transitions[i];
-    if (t.from != AnimTransition::kAnyState && t.from != state_) continue;
-    if (t.from == AnimTransition::kAnyState && t.to == state_ && !t.toSelf) continue;
-    if (std::find(t.except.begin(), t.except.end(), state_) != t.except.end()) continue;
-    if (!ConditionsHold(static_cast<int>(i))) continue;
+  for (const int i : controller_->TransitionsFrom(state_)) {
+    const AnimTransition& t = transitions[static_cast<std::size_t>(i)];
+    if (!ConditionsHold(i)) continue;
     for (const AnimCondition& c : t.conditions) {
       if (c.op == AnimConditionOp::Triggered) values_[static_cast<std::size_t>(c.param)] = 0.0f;
     }

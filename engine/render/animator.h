@@ -16,13 +16,15 @@ namespace engine {
 
 class AnimationController;
 class SpriteRenderer;
+enum class AnimParamType;
 
 class Animator final : public Component {
  public:
   static constexpr std::string_view kTypeName = "Animator";
 
-  // assets/animations/<name>.json
-  AnimationRef controller;
+  // The controller, assets/animations/<name>.json.
+  const std::string& ControllerName() const { return controllerRef_.name; }
+  void SetController(std::string_view name);
 
   void Fields(FieldVisitor& v) override;
   std::string Validate() override;
@@ -33,6 +35,21 @@ class Animator final : public Component {
   // Parameters by name. Names the controller does not have are ignored, and read as 0 / false.
   void SetFloat(std::string_view name, float value);
   void SetBool(std::string_view name, bool value);
+  // A parameter's name with the place the last controller it met keeps it at, for code that sets
+  // the same parameters every frame: the name is looked up again only in another controller. The
+  // name must outlive it (a literal).
+  class Param {
+   public:
+    explicit Param(std::string_view name) : name_(name) {}
+
+   private:
+    friend class Animator;
+    std::string_view name_;
+    const AnimationController* controller_ = nullptr;  // loaded controllers live until the end
+    int index_ = -1;
+  };
+  void SetFloat(Param& param, float value);
+  void SetBool(Param& param, bool value);
   // A trigger stays set until a transition that tests it is taken (or ResetTrigger).
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
@@ -56,7 +73,12 @@ class Animator final : public Component {
   const AnimationController* Controller();
 
  private:
-  bool EnsureReady();
+  // Loads the controller named; the answer stands until the name is set again.
+  bool EnsureReady() { return controllerNamed_ ? Prepare() : ready_; }
+  bool Prepare();
+  bool LoadNamed();
+  // The index of param in the loaded controller, if it is of that type, else -1.
+  int IndexOf(Param& param, AnimParamType type);
   void Rewind();
   void Enter(int state);
   bool ConditionsHold(int transition) const;
@@ -64,6 +86,9 @@ class Animator final : public Component {
   void FireEvents(int fromAbsFrame, int toAbsFrame);
   int FrameAt(int absFrame) const;
 
+  AnimationRef controllerRef_;
+  bool controllerNamed_ = true;  // set since the last Prepare
+  bool ready_ = false;           // Prepare's answer
   const AnimationController* controller_ = nullptr;
   std::string loadedName_;
   bool loadFailed_ = false;

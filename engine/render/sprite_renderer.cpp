@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/render/same_text.h"
 #include "engine/render/sprite_atlas.h"
 
 namespace engine {
@@ -36,13 +37,20 @@ std::string SpriteRenderer::Validate() {
 }
 
 void SpriteRenderer::SetSprite(std::string_view name) {
-  if (sprite.name != name) sprite.name.assign(name.data(), name.size());
+  if (!SameText(sprite.name, name)) sprite.name.assign(name.data(), name.size());
+}
+
+void SpriteRenderer::ShowFrame(const SpriteFrame& frame) {
+  SetSprite(frame.name);
+  // The frame the name resolves to, so Frame() need not look it up.
+  if (!SameText(resolvedName_, frame.name)) resolvedName_.assign(frame.name);
+  resolved_ = &frame;
 }
 
 const SpriteFrame* SpriteRenderer::Frame() const {
   // Resolved again only when the name changed; the copy keeps its capacity, so frame changes
   // by an animator do not allocate.
-  if (resolvedName_ != sprite.name) {
+  if (!SameText(resolvedName_, sprite.name)) {
     resolvedName_ = sprite.name;
     resolved_ = sprite.name.empty() ? nullptr : SpriteAtlas::Get().Resolve(sprite.name);
   }
@@ -73,7 +81,18 @@ bool SpriteRenderer::Place(Placement& out) const {
   out.rotation = rotation;
   const Vec2 fromPivot{(0.5f - px) * out.w, (0.5f - py) * out.h};
   out.center = position + Rotate(fromPivot, out.rotation);
-  p = {frame, position, rotation, scale.XY(), drawMode, size, flipX, flipY, true, false, out, {}};
+  // Field by field: a whole record built aside and copied in stalls on its own fresh bytes.
+  p.frame = frame;
+  p.position = position;
+  p.rotation = rotation;
+  p.scale = scale.XY();
+  p.drawMode = drawMode;
+  p.size = size;
+  p.flipX = flipX;
+  p.flipY = flipY;
+  p.valid = true;
+  p.boundsValid = false;
+  p.placement = out;
   return true;
 }
 

@@ -39,6 +39,8 @@ class SpriteRenderer final : public Renderer {
 
   // Shows another frame by name; "" shows nothing.
   void SetSprite(std::string_view name);
+  // Shows a frame of the sprite sheets (its name, as SetSprite would).
+  void ShowFrame(const SpriteFrame& frame);
   // The frame being shown, or nullptr for none or an unknown name.
   const SpriteFrame* Frame() const;
 

@@ -19,25 +19,44 @@ Vec2 Over(Vec2 a, Vec2 b, Vec2 fallback) {
 bool InUnit(Vec2 v) { return v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f; }
 }  // namespace
 
+void ScreenRect::SetAnchorMin(Vec2 anchor) {
+  anchorMin_ = anchor;
+  ++edits_;
+}
+void ScreenRect::SetAnchorMax(Vec2 anchor) {
+  anchorMax_ = anchor;
+  ++edits_;
+}
+void ScreenRect::SetPivot(Vec2 pivot) {
+  pivot_ = pivot;
+  ++edits_;
+}
+void ScreenRect::SetSize(Vec2 size) {
+  size_ = size;
+  ++edits_;
+}
+
 void ScreenRect::Fields(FieldVisitor& v) {
-  v("anchorMin", anchorMin);
-  v("anchorMax", anchorMax);
-  v("pivot", pivot);
+  // A visit may write any of them.
+  ++edits_;
+  v("anchorMin", anchorMin_);
+  v("anchorMax", anchorMax_);
+  v("pivot", pivot_);
   v("anchoredPosition", anchoredPosition_);
-  v("size", size);
+  v("size", size_);
   v("rectMin", rect_.min, FieldUse::State);
   v("rectSize", rect_.size, FieldUse::State);
 }
 
 std::string ScreenRect::Validate() {
-  if (!InUnit(anchorMin) || !InUnit(anchorMax)) return "anchorMin and anchorMax must lie in 0..1";
-  if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y) return "anchorMin must not exceed anchorMax";
+  if (!InUnit(anchorMin_) || !InUnit(anchorMax_)) return "anchorMin and anchorMax must lie in 0..1";
+  if (anchorMin_.x > anchorMax_.x || anchorMin_.y > anchorMax_.y) return "anchorMin must not exceed anchorMax";
   return {};
 }
 
 Vec2 ScreenRect::AnchorPoint(const UiRect& parent) const {
   // The point of the anchor span that sits under the pivot, as in a stretched widget.
-  const Vec2 fraction = anchorMin + Times(anchorMax - anchorMin, pivot);
+  const Vec2 fraction = anchorMin_ + Times(anchorMax_ - anchorMin_, pivot_);
   return parent.min + Times(fraction, parent.size);
 }
 
@@ -53,6 +72,7 @@ Vec2 ScreenRect::AnchoredPosition() const {
 
 void ScreenRect::SetAnchoredPosition(Vec2 position) {
   anchoredPosition_ = position;
+  ++edits_;
   if (!laidOut_) return;
   Transform& t = gameObject().transform();
   const Vec2 pivotAt = anchorPoint_ + Times(parentScale_, position);
@@ -63,7 +83,8 @@ void ScreenRect::SetAnchoredPosition(Vec2 position) {
 }
 
 ScreenRect::LayoutInputs ScreenRect::Inputs(const UiRect& parent, Vec2 parentScale) const {
-  return {parent, parentScale, anchorMin, anchorMax, pivot, size, anchoredPosition_, gameObject().transform().Version()};
+  return {parent, parentScale, anchorMin_, anchorMax_, pivot_, size_, anchoredPosition_,
+          gameObject().transform().Version()};
 }
 
 void ScreenRect::Layout(const UiRect& parent, Vec2 parentScale) {
@@ -84,10 +105,10 @@ void ScreenRect::Layout(const UiRect& parent, Vec2 parentScale) {
   laidOut_ = true;
 
   // Span and size are both in the parent's pixels; the object's own scale acts about the pivot.
-  const Vec2 span = Times(anchorMax - anchorMin, parent.size);
+  const Vec2 span = Times(anchorMax_ - anchorMin_, parent.size);
   const Vec3 own = t.LocalScale();
-  const Vec2 extent = Times(span + Times(size, parentScale), {own.x, own.y});
-  const Vec2 low = pivotAt - Times(pivot, extent);
+  const Vec2 extent = Times(span + Times(size_, parentScale), {own.x, own.y});
+  const Vec2 low = pivotAt - Times(pivot_, extent);
   const Vec2 high = low + extent;
   rect_.min = {std::min(low.x, high.x), std::min(low.y, high.y)};
   rect_.size = {std::fabs(extent.x), std::fabs(extent.y)};

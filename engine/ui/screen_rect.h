@@ -28,11 +28,18 @@ class ScreenRect final : public UiElement {
   Role role() const override { return Role::Rect; }
   static constexpr std::string_view kTypeName = "ScreenRect";
 
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  // Pixels; see the file comment.
-  Vec2 size{100, 100};
+  // Anchors, pivot and size; see the file comment (the size is in pixels).
+  Vec2 AnchorMin() const { return anchorMin_; }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  Vec2 Pivot() const { return pivot_; }
+  Vec2 Size() const { return size_; }
+  void SetAnchorMin(Vec2 anchor);
+  void SetAnchorMax(Vec2 anchor);
+  void SetPivot(Vec2 pivot);
+  void SetSize(Vec2 size);
+  // Grows whenever any widget's anchors, pivot, size or anchored position may have changed (a
+  // setter, or a visit of its fields), so a layout can tell that none did without looking.
+  static std::uint64_t Edits() { return edits_; }
 
   void Fields(FieldVisitor& v) override;
   std::string Validate() override;
@@ -65,6 +72,10 @@ class ScreenRect final : public UiElement {
   };
   LayoutInputs Inputs(const UiRect& parent, Vec2 parentScale) const;
 
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 size_{100, 100};
   Vec2 anchoredPosition_;
   LayoutInputs lastInputs_;
   UiRect rect_;
@@ -73,6 +84,7 @@ class ScreenRect final : public UiElement {
   Vec3 writtenLocal_;
   Vec2 anchorPoint_;
   Vec2 parentScale_{1, 1};
+  static inline std::uint64_t edits_ = 0;
 };
 
 }  // namespace engine

@@ -38,24 +38,39 @@ void UiModule::BeforeFrame(Scene& /*scene*/, float /*dt*/) {
 }
 
 void UiModule::EnsureOrder() {
-  if (!dirty_ && epoch_ == UiElement::Epoch()) {
+  // The entries' parents are looked at only after some object anywhere got another parent.
+  if (!dirty_ && epoch_ == UiElement::Epoch() && parentChanges_ != Transform::ParentChanges()) {
     for (const Entry& e : entries_) {
       if (e.live->transform().Parent() != e.parent) {
         dirty_ = true;
         break;
       }
     }
+    parentChanges_ = Transform::ParentChanges();
   }
   if (dirty_ || epoch_ != UiElement::Epoch()) Rebuild();
 }
 
 void UiModule::Rebuild() {
   epoch_ = UiElement::Epoch();
+  parentChanges_ = Transform::ParentChanges();
+  rebuiltAtParents_ = parentChanges_;
   dirty_ = false;
+  laidOut_ = false;
   entries_.clear();
   for (const auto& o : scene_.Objects()) {
     if (o->transform().Parent() == nullptr && !o->IsDestroying()) Collect(*o, -1, -1);
   }
+  // From now on any move of a widget's object or of one of its ancestors is heard of.
+  scopes_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i].live->transform().WatchForLayout();
+    if (entries_[i].scope != nullptr) scopes_.push_back(static_cast<int>(i));
+  }
+}
+
+UiModule::LayoutStamp UiModule::CurrentStamp() {
+  return {Transform::LayoutChanges(), GameObject::ActiveFlagChanges(), ScreenRect::Edits(), ScreenArea()};
 }
 
 void UiModule::Collect(GameObject& object, int rectParent, int uiParent) {
@@ -111,6 +126,9 @@ bool UiModule::ActiveUnderParentEntry(const Entry& e) const {
 
 void UiModule::Layout() {
   EnsureOrder();
+  // A layout reads the widgets' fields and the objects' active flags and transforms, up to the
+  // scene's roots, and the screen's size: with none of them changed, every widget stays where it is.
+  if (laidOut_ && CurrentStamp() == laidOutAt_) return;
   for (std::size_t i = 0; i < entries_.size();) {
     Entry& e = entries_[i];
     // Hidden widgets are neither drawn nor pressed; they are laid out once shown, before their
@@ -147,9 +165,18 @@ void UiModule::Layout() {
     e.rect->Layout(parent, parentScale);
     e.area = e.rect->Rect();
   }
+  // Taken after the layout's own moves of widgets: laid out again at once, nothing would change.
+  laidOutAt_ = CurrentStamp();
+  laidOut_ = true;
 }
 
 bool UiModule::Shown(const Entry& e) const {
+  // The last layout's answer stands while no object changed its active flag since, and none its
+  // parent since the entries were made (after that their links to parent entries could be stale).
+  if (laidOut_ && laidOutAt_.activeFlags == GameObject::ActiveFlagChanges() &&
+      rebuiltAtParents_ == Transform::ParentChanges()) {
+    return e.shown && !e.live->IsDestroying();
+  }
   return !e.live->IsDestroying() && e.live->activeInHierarchy();
 }
 

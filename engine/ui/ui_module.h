@@ -89,6 +89,17 @@ class UiModule final : public SceneModule {
   };
   static constexpr int kScriptPointer = -1;
 
+  // Everything outside the widgets that a layout depends on, as of a layout: while all of it
+  // stands, laying out again would change nothing.
+  struct LayoutStamp {
+    std::uint64_t transforms = 0;  // Transform::LayoutChanges()
+    std::uint64_t activeFlags = 0;  // GameObject::ActiveFlagChanges()
+    std::uint64_t rectEdits = 0;    // ScreenRect::Edits()
+    UiRect screen;
+    bool operator==(const LayoutStamp&) const = default;
+  };
+  static LayoutStamp CurrentStamp();
+
   void EnsureOrder();
   void Rebuild();
   void Collect(GameObject& object, int rectParent, int uiParent);
@@ -121,9 +132,15 @@ class UiModule final : public SceneModule {
   bool focusShown_ = true;
   bool navigationPaused_ = false;
   std::vector<Entry> entries_;
+  std::vector<int> scopes_;  // the entries with a focus scope, in order
   std::vector<Hold> holds_;
   std::uint64_t epoch_ = 0;
+  std::uint64_t parentChanges_ = 0;  // Transform::ParentChanges() when the parents were last seen alike
+  std::uint64_t rebuiltAtParents_ = 0;  // Transform::ParentChanges() at the last rebuild
   bool dirty_ = true;
+  // The entries' shown flags and areas are those of a layout made at laidOutAt_.
+  bool laidOut_ = false;
+  LayoutStamp laidOutAt_;
 };
 
 }  // namespace engine

@@ -57,9 +57,9 @@ void Press(UiButton& button) {
 }  // namespace
 
 UiFocusScope* UiModule::TopScope() const {
-  for (std::size_t i = entries_.size(); i-- > 0;) {
-    const Entry& e = entries_[i];
-    if (e.scope != nullptr && e.scope->enabled() && Shown(e)) return e.scope;
+  for (std::size_t i = scopes_.size(); i-- > 0;) {
+    const Entry& e = entries_[static_cast<std::size_t>(scopes_[i])];
+    if (Shown(e) && e.scope->enabled()) return e.scope;
   }
   return nullptr;
 }

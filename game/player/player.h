@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/render/animator.h"
 #include "game/combat/i_can_take_damage.h"
 #include "game/flow/i_listener.h"
 
@@ -332,6 +333,20 @@ class Player final : public engine::Component, public IListener, public ICanTake
   // player_input.cpp
   void HandleInput();
   void HandleAnimation();
+  // The animator's parameters HandleAnimation sets every frame.
+  struct AnimationParams {
+    engine::Animator::Param speed{"speed"};
+    engine::Animator::Param heightSpeed{"height_speed"};
+    engine::Animator::Param grounded{"isGrounded"};
+    engine::Animator::Param wall{"isWall"};
+    engine::Animator::Param inWater{"isInWater"};
+    engine::Animator::Param climbLadder{"isClimbLadder"};
+    engine::Animator::Param usingJetpack{"isUsingJetpack"};
+    engine::Animator::Param running{"running"};
+    engine::Animator::Param sliding{"isSliding"};
+    engine::Animator::Param climbOnTop{"isClimbOnTop"};
+  };
+  AnimationParams animParams_;
 
 };
 

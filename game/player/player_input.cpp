@@ -58,16 +58,17 @@ void Player::HandleInput() {
 
 void Player::HandleAnimation() {
   if (anim == nullptr) return;
-  anim->SetFloat("speed", std::fabs(velocity.x));
-  anim->SetFloat("height_speed", velocity.y);
-  anim->SetBool("isGrounded", controller->collisions.below);
-  anim->SetBool("isWall", wallSliding);
-  anim->SetBool("isInWater", PlayerState == State::Water);
-  anim->SetBool("isClimbLadder", isClimbing);
-  anim->SetBool("isUsingJetpack", isUsingJetpack);
-  anim->SetBool("running", isRunning);
-  anim->SetBool("isSliding", isSliding);
-  anim->SetBool("isClimbOnTop", isClimbOnTop);
+  AnimationParams& p = animParams_;
+  anim->SetFloat(p.speed, std::fabs(velocity.x));
+  anim->SetFloat(p.heightSpeed, velocity.y);
+  anim->SetBool(p.grounded, controller->collisions.below);
+  anim->SetBool(p.wall, wallSliding);
+  anim->SetBool(p.inWater, PlayerState == State::Water);
+  anim->SetBool(p.climbLadder, isClimbing);
+  anim->SetBool(p.usingJetpack, isUsingJetpack);
+  anim->SetBool(p.running, isRunning);
+  anim->SetBool(p.sliding, isSliding);
+  anim->SetBool(p.climbOnTop, isClimbOnTop);
   if (isClimbing) {
     // The climb pose freezes while the character stands still on the ladder.
     anim->SetEnabled(velocity.y != 0.0f);

@@ -46,9 +46,9 @@ void LevelPages::OnCreate() {
   for (int page = 0; page < pages_; ++page) {
     engine::GameObject& pageObject = scene().CreateObject("Page" + std::to_string(page + 1), holder);
     auto& pageRect = pageObject.AddComponent<engine::ScreenRect>();
-    pageRect.anchorMin = {0, 0};
-    pageRect.anchorMax = {1, 1};
-    pageRect.size = {0, 0};
+    pageRect.SetAnchorMin({0, 0});
+    pageRect.SetAnchorMax({1, 1});
+    pageRect.SetSize({0, 0});
     pageRect.SetAnchoredPosition({pageWidth * static_cast<float>(page), 0});
     const int onPage = std::min(perPage, static_cast<int>(levels.size()) - page * perPage);
     const int rowsUsed = (onPage + columns - 1) / columns;

@@ -80,7 +80,7 @@ void MenuManager::ShowTitle(const std::string& title) {
   // A long title gets a smaller type so it stays on the card: bold glyphs of the UI font are
   // about 0.62 of the type size wide on average.
   constexpr float kGlyphWidth = 0.62f;
-  const int fits = static_cast<int>(rect->size.x / (kGlyphWidth * static_cast<float>(title.size())));
+  const int fits = static_cast<int>(rect->Size().x / (kGlyphWidth * static_cast<float>(title.size())));
   text->fontSize = std::max(12, std::min(text->fontSize, fits));
 }
 

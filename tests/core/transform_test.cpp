@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -39,6 +40,33 @@ TEST(TransformTest, WorldValuesFollowChangesAnywhereUpTheChain) {
   mid.transform().SetLocalScale({2, 3, 1});
   EXPECT_FLOAT_EQ(leaf.transform().LossyScale().y, 3);
   ExpectNear(leaf.transform().Position(), {4, 1, 0});
+}
+
+// Physics and layout take an unchanged version for "has not moved": a version must never come
+// back to a value it had, whatever mix of own moves, parents' moves and re-parentings led there.
+TEST(TransformTest, VersionNeverRepeatsAcrossReparenting) {
+  Scene scene("T");
+  GameObject& a = scene.CreateObject("A");
+  GameObject& b = scene.CreateObject("B");
+  GameObject& child = scene.CreateObject("Child", &a);
+  for (int i = 0; i < 4; ++i) a.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
+  b.transform().SetLocalPosition({0, 1, 0});
+  std::vector<std::uint64_t> seen{child.transform().Version()};
+  auto expectNew = [&](const char* step) {
+    const std::uint64_t v = child.transform().Version();
+    for (std::uint64_t old : seen) EXPECT_NE(v, old) << step;
+    seen.push_back(v);
+  };
+  child.transform().SetParent(&b, false);
+  expectNew("re-parented under B");
+  for (int i = 0; i < 4; ++i) {
+    b.transform().SetLocalPosition({0, static_cast<float>(i + 2), 0});
+    expectNew("B moved");
+  }
+  child.transform().SetParent(&a, false);
+  expectNew("back under A");
+  a.transform().SetLocalRotation(0);
+  expectNew("A turned");
 }
 
 TEST(TransformTest, ReparentedObjectsFollowTheirNewParent) {

@@ -105,6 +105,34 @@ TEST_F(TriggersTest, ATakerAddedWhereReportsWereIgnoredHearsThemAll) {
   EXPECT_EQ(onWalker.Take(), Lines{"Enter Zone"});
 }
 
+// On its enter, gives another object a log of trigger reports.
+class LogGiver final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "LogGiver";
+  GameObject* to = nullptr;
+  TriggerLog* given = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    if (given == nullptr) given = &to->AddComponent<TriggerLog>();
+  }
+};
+
+// A stay that nobody took when the step began still reaches a taker added by an earlier report of
+// the same step.
+TEST_F(TriggersTest, AStayNobodyTookReachesATakerAddedEarlierInTheStep) {
+  BoxCollider2D& gate = Box("Gate", {20, 0}, {4, 4}, "Trigger", true);  // made first: its pairs report first
+  Box("Zone", {0, 0}, {4, 4}, "Trigger", true);
+  BoxCollider2D& walker = Box("Walker", {0, 0}, {1, 1}, "Player");
+  LogGiver& giver = gate.gameObject().AddComponent<LogGiver>();
+  giver.to = &walker.gameObject();
+  Frames(3);  // the zone and the walker learn that they take no stays
+  Box("Runner", {20, 0}, {1, 1}, "Player");
+  Frames(1);
+  ASSERT_NE(giver.given, nullptr);
+  EXPECT_EQ(giver.given->Take(), Lines{"Stay Zone"});
+  Frames(1);
+  EXPECT_EQ(giver.given->Take(), Lines{"Stay Zone"});
+}
+
 TEST_F(TriggersTest, StaysComeOncePerPhysicsStepAndNotAtTimeScaleZero) {
   BoxCollider2D& zone = Box("Zone", {0, 0}, {4, 4}, "Trigger", true);
   Box("Walker", {0, 0}, {1, 1}, "Player");

@@ -64,7 +64,7 @@ class AnimatorTest : public ::testing::Test {
     sprite = &o.AddComponent<SpriteRenderer>();
     messages = &o.AddComponent<MessageCounter>();
     anim = &o.AddComponent<Animator>();
-    anim->controller.name = "test_player";
+    anim->SetController("test_player");
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) scene.Step(kDt);
@@ -203,6 +203,36 @@ TEST_F(AnimatorTest, UnknownNamesAreIgnoredSilently) {
   EXPECT_EQ(sprite->sprite.name, "player_run_0");
 }
 
+TEST_F(AnimatorTest, ParamsSetByAKeptNameFollowTheController) {
+  // A second controller keeps "speed" at another index, "isGrounded" as a float.
+  std::vector<std::string> errors;
+  auto other = AnimationController::FromJson(nlohmann::json::parse(R"({
+    "parameters": {"isGrounded": 0, "speed": 0},
+    "default": "idle", "states": [{"name": "idle", "frames": ["player_idle_0"]}], "transitions": []})"),
+                                             "other", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  AnimationController::Install("test_other", std::move(other));
+  Animator::Param speed{"speed"};
+  Animator::Param grounded{"isGrounded"};
+  Animator::Param unknown{"nope"};
+  anim->SetFloat(speed, 2);
+  anim->SetBool(grounded, false);
+  anim->SetBool(unknown, true);
+  EXPECT_EQ(anim->GetFloat("speed"), 2);
+  EXPECT_FALSE(anim->GetBool("isGrounded"));
+  // The same names on an animator with the other controller, then on this one given it too.
+  Animator& second = scene.CreateObject("Second").AddComponent<Animator>();
+  second.SetController("test_other");
+  second.SetFloat(speed, 3);
+  second.SetBool(grounded, true);  // a float there: ignored
+  EXPECT_EQ(second.GetFloat("speed"), 3);
+  EXPECT_EQ(second.GetFloat("isGrounded"), 0);
+  anim->SetController("test_other");
+  anim->SetFloat(speed, 4);
+  EXPECT_EQ(anim->GetFloat("speed"), 4);
+  EXPECT_EQ(anim->GetFloat("isGrounded"), 0);
+}
+
 TEST(AnimationControllerTest, ErrorsNameTheJsonPath) {
   struct Case {
     const char* json;
@@ -241,7 +271,7 @@ TEST(AnimationControllerTest, MissingControllerIsLoggedOnceAndDrawsNoFrame) {
   GameObject& o = scene.CreateObject("Thing");
   auto& sprite = o.AddComponent<SpriteRenderer>();
   auto& anim = o.AddComponent<Animator>();
-  anim.controller.name = "does_not_exist";
+  anim.SetController("does_not_exist");
   EXPECT_NE(anim.Validate(), "");
   anim.SetBool("x", true);
   for (int i = 0; i < 3; ++i) scene.Step(kDt);

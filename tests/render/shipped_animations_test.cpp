@@ -43,7 +43,7 @@ struct Rig {
     sprite = &o.AddComponent<SpriteRenderer>();
     recorder = &o.AddComponent<Recorder>();
     anim = &o.AddComponent<Animator>();
-    anim->controller.name = controller;
+    anim->SetController(controller);
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) scene.Step(kDt);

@@ -39,7 +39,7 @@ TEST(SteadyFrameTest, StepsAndDrawListsDoNotAllocate) {
   for (int i = 0; i < 4; ++i) {
     GameObject& p = scene.CreateObject("Player");
     p.AddComponent<SpriteRenderer>();
-    p.AddComponent<Animator>().controller.name = "player";
+    p.AddComponent<Animator>().SetController("player");
     bouncers[i] = &p.AddComponent<Bouncer>();
   }
   auto& line = scene.CreateObject("Rope").AddComponent<LineRenderer>();

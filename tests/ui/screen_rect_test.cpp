@@ -153,10 +153,10 @@ TEST(UiRectTest, BottomLeftScreenAndTopLeftDrawSpaceMirrorEachOther) {
 TEST(ScreenRectFieldsTest, ValidateRejectsAnchorsOutsideOrCrossed) {
   ScreenRect r;
   EXPECT_EQ(r.Validate(), "");
-  r.anchorMax = {1.5f, 1};
+  r.SetAnchorMax({1.5f, 1});
   EXPECT_NE(r.Validate(), "");
-  r.anchorMax = {0.2f, 1};
-  r.anchorMin = {0.5f, 0};
+  r.SetAnchorMax({0.2f, 1});
+  r.SetAnchorMin({0.5f, 0});
   EXPECT_NE(r.Validate(), "");
 }
 

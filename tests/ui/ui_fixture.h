@@ -48,10 +48,10 @@ class UiFixture : public ::testing::Test {
   GameObject& Rect(const std::string& name, GameObject* parent, const Anchors& a) {
     GameObject& o = scene.CreateObject(name, parent);
     ScreenRect& r = o.AddComponent<ScreenRect>();
-    r.anchorMin = a.min;
-    r.anchorMax = a.max;
-    r.pivot = a.pivot;
-    r.size = a.size;
+    r.SetAnchorMin(a.min);
+    r.SetAnchorMax(a.max);
+    r.SetPivot(a.pivot);
+    r.SetSize(a.size);
     r.SetAnchoredPosition(a.position);
     return o;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "engine/render/sprite_atlas.h"
 #include "tests/support/allocation_counter.h"
@@ -100,6 +101,45 @@ TEST_F(DrawTest, PicturesComeFromTheSpriteSheetsAndSwapWhilePressed) {
   // A mirrored button draws its picture flipped.
   b.gameObject().transform().SetLocalScale({-1, 1, 1});
   EXPECT_TRUE(Draw()[0].flipX);
+}
+
+TEST_F(DrawTest, AWidgetFollowsEveryChangeItsLayoutReads) {
+  // A widget under two plain objects: the layout is skipped while nothing it reads changed, so
+  // each change below must still reach the picture.
+  GameObject& canvas = Canvas();
+  GameObject& group = scene.CreateObject("Group", &canvas);  // holds no widget yet
+  GameObject& holder = scene.CreateObject("Holder", &canvas);
+  GameObject& widget = Image("Widget", &holder, {1, 0, 0, 1});
+  ScreenRect& rect = *widget.GetComponent<ScreenRect>();
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    float x, w;  // where the widget then draws; w 0 when it does not draw
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 10, 50},
+      {"a plain parent moves", [&] { holder.transform().SetLocalPosition({5, 0, 0}); }, 15, 50},
+      {"the parent gets a parent of its own", [&] { holder.transform().SetParent(&group, false); }, 15, 50},
+      {"the new grandparent moves", [&] { group.transform().SetLocalPosition({20, 0, 0}); }, 35, 50},
+      {"the parent scales", [&] { holder.transform().SetLocalScale({2, 1, 1}); }, 45, 100},
+      {"the size changes", [&] { rect.SetSize({60, 50}); }, 45, 120},
+      {"the pivot changes", [&] { rect.SetPivot({1, 0}); }, -75, 120},
+      {"the grandparent hides", [&] { group.SetActive(false); }, 0, 0},
+      {"the grandparent shows again", [&] { group.SetActive(true); }, -75, 120},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const DrawList& l = Draw();
+    if (c.w == 0) {
+      EXPECT_EQ(l.Size(), 0u) << c.change;
+      continue;
+    }
+    ASSERT_EQ(l.Size(), 1u) << c.change;
+    EXPECT_FLOAT_EQ(l[0].dest.x, c.x) << c.change;
+    EXPECT_FLOAT_EQ(l[0].dest.w, c.w) << c.change;
+    Draw();  // and again with nothing changed
+    EXPECT_FLOAT_EQ(list[0].dest.x, c.x) << c.change;
+  }
 }
 
 // Counts the operations it gets without allocating.

@@ -22,7 +22,7 @@ class SpringTest : public PlayerScene {
       box.offset = {0.0f, 0.25f};
       o.AddComponent<engine::SpriteRenderer>().sprite.name = "spring_0";
       springAnim_ = &o.AddComponent<engine::Animator>();
-      springAnim_->controller.name = "spring";
+      springAnim_->SetController("spring");
       spring = &o.AddComponent<Spring>();
       spring->pushHeight = pushHeight;
       spring->soundEffect.name = "spring";

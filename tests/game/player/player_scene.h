@@ -85,7 +85,7 @@ class PlayerScene : public ::testing::Test {
     sprite_ = &spriteObject_->AddComponent<engine::SpriteRenderer>();
     sprite_->sprite.name = "player_idle_0";
     anim_ = &spriteObject_->AddComponent<engine::Animator>();
-    anim_->controller.name = "player";
+    anim_->SetController("player");
     spriteObject_->AddComponent<SpriteRelay>();
     player_->imageCharacterSprite = spriteObject_;
     player_->jumpSound.name = "jump";

@@ -22,7 +22,7 @@ using MenuManagerTest = LevelFixture;
 TEST_F(MenuManagerTest, TheStartScreenNamesTheLevelByItsTitleWhenItHasOne) {
   BuildLevel([&] {
     lm_->title = "Springs and Sparkles in the Sky";
-    levelName_->gameObject().AddComponent<engine::ScreenRect>().size = {480, 100};
+    levelName_->gameObject().AddComponent<engine::ScreenRect>().SetSize({480, 100});
     levelName_->fontSize = 84;
   });
   EXPECT_EQ(levelName_->text, "Lv1") << "the scene name until the level starts";
