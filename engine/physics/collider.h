@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/bounds.h"
+#include "engine/physics/box_copy.h"
 
 class b2Body;
 class b2Fixture;
@@ -56,6 +57,10 @@ struct ColliderShape {
   // whose aabb they miss. Not for circles (their box touches them) nor shapes of rigid bodies
   // (Box2D may have turned them a hair since).
   bool aabbHoldsShape = false;
+  // The shape is a box (see BoxCopy) and box holds it at *xf: kept wherever aabb is, so only for
+  // shapes whose aabb holds them.
+  bool isBox = false;
+  BoxCopy box;
   // Where the shape is on its trees' lists of shapes whose tree boxes are out of date, or -1.
   int behindIndex = -1;
   int triggerBehindIndex = -1;

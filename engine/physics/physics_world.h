@@ -21,6 +21,7 @@
 #include "engine/core/scene_module.h"
 #include "engine/core/transform.h"
 #include "engine/physics/bounds.h"
+#include "engine/physics/box_copy.h"
 #include "engine/physics/raycast_hit_2d.h"
 
 class b2Body;
@@ -282,6 +283,8 @@ class PhysicsWorld final : public SceneModule {
     float minX, minY, maxX, maxY;  // a box around it (its own box where that holds it, else its tree box)
     bool checkLayer = false;       // from a tree of objects that may change layer
     bool lastOfTree = false;
+    bool isBox = false;            // rays test box instead of the shape (see ColliderShape::isBox)
+    BoxCopy box;
   };
   struct NearShapes {
     bool valid = false;

@@ -100,6 +100,27 @@ struct FirstHit {
     }
     return -1.0f;
   }
+  // Visit for a box through its copy (ColliderShape::box), with the same answer: the two tests
+  // only compute, so the layer is looked at only for a shape the ray meets.
+  [[gnu::always_inline]] float VisitBox(const BoxCopy& box, const ColliderShape& s, const b2RayCastInput& input) {
+    b2RayCastOutput out;
+    if (RayCastBox(box, input, &out)) {
+      if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
+      best = out.fraction;
+      collider = s.collider;
+      normal = out.normal;
+      return out.fraction;
+    }
+    if (StartsInsideBox(box, ray->origin, ray->dir)) {
+      if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
+      best = 0.0f;
+      inside = true;
+      collider = s.collider;
+      normal = -ray->dir;
+      return 0.0f;
+    }
+    return -1.0f;
+  }
   // Field by field: a copy of a whole record costs more than making it in place.
   void Write(RaycastHit2D& hit) const {
     if (collider == nullptr) return;
@@ -195,7 +216,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
       // The tree's (fattened) box holds the shape: good enough to skip it for rays far from it.
       const b2AABB& b = tree->GetFatAABB(proxyId);
-      out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false});
+      out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false, s.isBox,
+                      s.box});
       return true;
     }
   };
@@ -204,7 +226,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       if (trees_->Count(layer, fixed) == 0) continue;
       const std::size_t before = near_.shapes.size();
       auto note = [&](const ColliderShape& s, const b2AABB& b) {
-        near_.shapes.push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, false, false});
+        near_.shapes.push_back(
+            {&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, false, false, s.isBox, s.box});
       };
       bool gathered = false;
       if (fixed) {
@@ -214,7 +237,8 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
           if (!b2TestOverlap(fat, box)) return;
           // Rays test the shape's own box where that holds it (it is current: EnsureSynced above).
           const b2AABB& b = shape.aabbHoldsShape ? shape.aabb : fat;
-          near_.shapes.push_back({&shape, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, true, false});
+          near_.shapes.push_back({&shape, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, true, false,
+                                  shape.isBox, shape.box});
         });
       }
       if (!gathered) {
@@ -285,7 +309,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
           cast.tree = nullptr;
           cast.checkLayer = n.checkLayer;
           ray.input.maxFraction = cast.best;
-          const float value = cast.Visit(*n.shape, ray.input);
+          // A box is tested through the copy in the list, touching neither the shape nor its body.
+          const float value = n.isBox ? cast.VisitBox(n.box, *n.shape, ray.input) : cast.Visit(*n.shape, ray.input);
           if (cast.inside) break;
           // A hit at the very start ends the walk of that tree.
           if (value == 0.0f) treeDone = true;

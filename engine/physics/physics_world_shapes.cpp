@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world_sink.h"
 #include "engine/physics/query_trees.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/shape_tests.h"
 
 namespace engine {
 
@@ -20,6 +21,17 @@ namespace {
 bool IsFiniteBox(const b2AABB& box) {
   return std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) && std::isfinite(box.upperBound.x) &&
          std::isfinite(box.upperBound.y);
+}
+
+// Works out the shape's box at its body's place, and the place of its box copy (whose box is the
+// shape's to the bit, without a read of the shape).
+void Refigure(ColliderShape& shape) {
+  if (shape.isBox) {
+    shape.box.SetPlace(*shape.xf);
+    BoxAABB(shape.box, &shape.aabb);
+  } else {
+    shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+  }
 }
 
 }  // namespace
@@ -237,9 +249,10 @@ void PhysicsWorld::BuildShapes(Collider& c) {
     shape.fixture = body->CreateFixture(&def);
     shape.shape = shape.fixture->GetShape();
     shape.xf = &xf;
-    shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
     shape.aabbHoldsShape = c.rigidbody_ == nullptr && shape.shape->GetType() != b2Shape::e_circle &&
                            shape.shape->m_radius >= b2_polygonRadius;
+    shape.isBox = shape.aabbHoldsShape && CopyBox(*shape.shape, shape.box);
+    Refigure(shape);
     trees_->Insert(shape, c.treeLayer_, fixed, c.isTrigger, shape.aabb);
   }
   if (c.rigidbody_ != nullptr) RecomputeMass(*c.rigidbody_);
@@ -259,7 +272,7 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
   const bool fixed = c.treeFixed_;
   c.moved_ = true;
   for (ColliderShape& shape : c.shapes_) {
-    shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+    Refigure(shape);
     trees_->Move(shape, c.treeLayer_, fixed, shape.aabb, displacement);
   }
 }
@@ -405,7 +418,13 @@ void PhysicsWorld::TranslateObject(GameObject& object, Vec3 offset) {
 }
 
 void PhysicsWorld::PollShapesAndLayers() {
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+  const std::size_t n = colliders_.size();
+  const std::size_t ahead = PrefetchLimit(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // The collider a few ahead, and the object (its layer) of one half as far ahead, whose
+    // collider has arrived by now.
+    if (i + kPrefetchAhead < ahead) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < ahead) PrefetchObject(&colliders_[i + kPrefetchAhead / 2]->gameObject(), kObjectHead);
     Collider& c = *colliders_[i];
     if (c.FullShapeKey() != c.appliedKey_) {
       RefreshCollider(c);
@@ -417,7 +436,7 @@ void PhysicsWorld::PollShapesAndLayers() {
     ++shapesEpoch_;
     for (ColliderShape& shape : c.shapes_) {
       trees_->Remove(shape, c.treeLayer_, fixed);
-      shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+      Refigure(shape);
       trees_->Insert(shape, layer, fixed, c.treeTrigger_, shape.aabb);
     }
     c.treeLayer_ = layer;

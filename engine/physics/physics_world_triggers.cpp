@@ -47,17 +47,37 @@ void PhysicsWorld::AddCandidate(Collider& a, Collider& b) {
   candidates_.push_back(p);
 }
 
+namespace {
+// Makes room for needed entries ahead of a step's lists, twice that when it must grow. The pair
+// lists trade buffers every step (found_, live_ and merged_ swap): an exact fit would be outgrown
+// again a few steps on, and steady frames would keep allocating while the number of pairs wavers.
+template <class Entry>
+void Room(std::vector<Entry>& list, std::size_t needed) {
+  if (list.capacity() < needed) list.reserve(2 * needed);
+}
+}  // namespace
+
 void PhysicsWorld::FindTriggerPairs() {
   candidates_.clear();
   // Pairs of two colliders that have not moved since the last step stand as they were (still in
   // key order). Copied whole, then thinned: quicker than a push of each.
+  Room(found_, live_.size());
   found_.assign(live_.begin(), live_.end());
   std::erase_if(found_, [](const Pair& p) { return p.Ended() || p.a->moved_ || p.b->moved_; });
   // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
   // two pieces of level geometry never count.
-  for (Collider* ca : colliders_) {
-    Collider& a = *ca;
+  const std::size_t n = colliders_.size();
+  const std::size_t ahead = PrefetchLimit(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // The collider a few ahead, and the shapes of one half as far ahead, whose collider has
+    // arrived by now.
+    if (i + kPrefetchAhead < ahead) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < ahead) {
+      const Collider& next = *colliders_[i + kPrefetchAhead / 2];
+      if (next.moved_ && !next.shapes_.empty()) PrefetchObject(next.shapes_.data(), sizeof(ColliderShape));
+    }
+    Collider& a = *colliders_[i];
     if (!a.moved_) continue;
     // Registered colliders have their shapes built, and treeFixed_ says what IsStaticGeometry() does.
     const bool aStatic = a.treeFixed_;
@@ -108,6 +128,7 @@ void PhysicsWorld::FindTriggerPairs() {
   const auto sameKey = [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); };
   std::sort(candidates_.begin(), candidates_.end(), byKey);
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end(), sameKey), candidates_.end());
+  Room(merged_, found_.size() + candidates_.size());
   merged_.resize(found_.size() + candidates_.size());
   std::merge(found_.begin(), found_.end(), candidates_.begin(), candidates_.end(), merged_.begin(), byKey);
   found_.swap(merged_);
@@ -129,6 +150,7 @@ void PhysicsWorld::DiffPairs() {
   const bool noteQuiet = reports_.empty();
   const int stay = static_cast<int>(ReportKind::Stay);
   quietStays_.clear();
+  Room(quietStays_, found_.size());
   attachedAtDiff_ = GameObject::ComponentsAttached();
   std::size_t i = 0, j = 0;
   while (i < live_.size() || j < found_.size()) {

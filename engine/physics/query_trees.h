@@ -272,6 +272,26 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
   return true;
 }
 
+// Asks for every cache line of an object ahead of its use. The passes over every collider read a
+// few fields of each, spread over its whole object, and at 10,000 colliders each one is a miss: a
+// look a few colliders ahead overlaps them. Changes no result.
+inline void PrefetchObject(const void* object, std::size_t size) {
+  const char* p = static_cast<const char*>(object);
+  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
+  __builtin_prefetch(p + size - 1);
+}
+// How many colliders ahead the passes ask for their memory.
+constexpr std::size_t kPrefetchAhead = 8;
+// Only from this many colliders on: fewer stay in the caches from one step to the next, and the
+// asking would cost more than it saves (a world at rest, whose passes do little per collider).
+constexpr std::size_t kPrefetchFrom = 2048;
+// The passes ask for the memory of colliders below this index: none for few colliders.
+inline std::size_t PrefetchLimit(std::size_t n) { return n >= kPrefetchFrom ? n : 0; }
+// A collider with the few fields a subclass adds (a box's size).
+inline void PrefetchCollider(const Collider& c) { PrefetchObject(&c, sizeof(Collider) + 16); }
+// The part of a GameObject up to its layer.
+constexpr std::size_t kObjectHead = 80;
+
 // Calls f(layer) for every layer bit set in mask, lowest first.
 template <class F>
 inline void ForEachLayer(LayerMask mask, F&& f) {

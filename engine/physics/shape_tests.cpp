@@ -1,5 +1,8 @@
 #include "engine/physics/shape_tests.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_distance.h>
 #include <box2d/b2_polygon_shape.h>
@@ -30,6 +33,24 @@ bool StartsInside(const b2Shape& shape, const b2Transform& xf, b2Vec2 p, b2Vec2 
     default:
       return false;  // edges and chains enclose nothing
   }
+}
+
+bool CopyBox(const b2Shape& shape, BoxCopy& box) {
+  if (shape.GetType() != b2Shape::e_polygon) return false;
+  const auto& poly = static_cast<const b2PolygonShape&>(shape);
+  if (poly.m_count != 4) return false;
+  auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  const b2Vec2* v = poly.m_vertices;
+  const b2Vec2* n = poly.m_normals;
+  const bool normals = same(n[0].x, 0.0f) && same(n[0].y, -1.0f) && same(n[1].x, 1.0f) && same(n[1].y, 0.0f) &&
+                       same(n[2].x, 0.0f) && same(n[2].y, 1.0f) && same(n[3].x, -1.0f) && same(n[3].y, 0.0f);
+  const bool corners = same(v[3].x, v[0].x) && same(v[2].x, v[1].x) && same(v[1].y, v[0].y) && same(v[3].y, v[2].y);
+  if (!normals || !corners || !same(poly.m_radius, b2_polygonRadius)) return false;
+  box.x0 = v[0].x;
+  box.y0 = v[0].y;
+  box.x1 = v[2].x;
+  box.y1 = v[2].y;
+  return true;
 }
 
 bool ContainsPoint(const b2Shape& shape, const b2Transform& xf, b2Vec2 p) { return shape.TestPoint(xf, p); }

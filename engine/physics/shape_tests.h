@@ -4,6 +4,8 @@
 
 #include <box2d/b2_shape.h>
 
+#include "engine/physics/box_copy.h"
+
 namespace engine {
 
 // Distance below which two shapes count as touching (float noise only).

@@ -63,9 +63,11 @@ void PlatformController::OnStart() {
 }
 
 void PlatformController::OnFrame(float /*dt*/) {
-  UpdateRaycastOrigins();
+  engine::Bounds box;
+  const bool hasBox = UpdateRaycastOrigins(box);
   const Vec3 velocity = CalculatePlatformMovement();
-  CalculatePassengerMovement(velocity);
+  // The platform has not moved yet: its box is still the one just read.
+  CalculatePassengerMovement(velocity, hasBox ? &box : nullptr);
   MovePassengers(true);
   if (!moveWhenPlayer || isStanding) Physics().TranslateObject(gameObject(), velocity);
   MovePassengers(false);
@@ -116,16 +118,16 @@ void PlatformController::AddPassenger(engine::Transform& passenger, Vec3 velocit
   isStanding = true;
 }
 
-bool PlatformController::CalculatePassengerMovement(Vec3 velocity) {
+bool PlatformController::CalculatePassengerMovement(Vec3 velocity, const engine::Bounds* box) {
   movedPassengers_.clear();
   passengerMovement.clear();
   isStanding = false;
   const float directionX = Sign(velocity.x);
   const float directionY = Sign(velocity.y);
-  if (engine::BoxCollider2D* box = Box()) {
+  if (box != nullptr) {
     // Every passenger ray starts inside the box and reaches at most this far from it.
     const float reach = std::fabs(velocity.x) + std::fabs(velocity.y) + skinWidth * 3.0f;
-    const engine::Bounds b = box->bounds();
+    const engine::Bounds& b = *box;
     Physics().PrepareRays({{b.min.x - reach, b.min.y - reach}, {b.max.x + reach, b.max.y + reach}}, passengerMask);
   }
 

@@ -57,7 +57,8 @@ class PlatformController final : public RaycastController {
  private:
   float Ease(float x) const;
   engine::Vec3 CalculatePlatformMovement();
-  bool CalculatePassengerMovement(engine::Vec3 velocity);
+  // box: the platform's box as it is now, or nullptr when it has none.
+  bool CalculatePassengerMovement(engine::Vec3 velocity, const engine::Bounds* box);
   void MovePassengers(bool beforeMovePlatform);
   // Adds one passenger found by a ray, unless it was found already this frame.
   void AddPassenger(engine::Transform& passenger, engine::Vec3 velocity, bool standing, bool before);

@@ -63,9 +63,16 @@ void RaycastController::SetRaycastOrigins(const engine::Bounds& inset) {
 }
 
 void RaycastController::UpdateRaycastOrigins() {
+  engine::Bounds bounds;
+  UpdateRaycastOrigins(bounds);
+}
+
+bool RaycastController::UpdateRaycastOrigins(engine::Bounds& bounds) {
   engine::BoxCollider2D* box = Box();
-  if (box == nullptr) return;
-  SetRaycastOrigins(box->bounds().Inset(skinWidth));
+  if (box == nullptr) return false;
+  bounds = box->bounds();
+  SetRaycastOrigins(bounds.Inset(skinWidth));
+  return true;
 }
 
 void RaycastController::CalculateRaySpacing() {

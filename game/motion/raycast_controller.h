@@ -54,6 +54,8 @@ class RaycastController : public engine::Component {
 
   // Recomputes the four corners of the shrunken box at the object's current place.
   void UpdateRaycastOrigins();
+  // The same, handing the box's bounds back in bounds; false, doing nothing, without a box.
+  bool UpdateRaycastOrigins(engine::Bounds& bounds);
   // Clamps the ray counts to at least 2 and recomputes their spacing from the shrunken box.
   void CalculateRaySpacing();
   // Both of the above at once (from one reading of the box), handing the box's bounds back in
