@@ -85,19 +85,8 @@ struct FirstHit {
   [[gnu::always_inline]] float Visit(const ColliderShape& s, const b2RayCastInput& input) {
     if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
     b2RayCastOutput out;
-    if (s.shape->RayCast(&out, input, *s.xf, 0)) {
-      best = out.fraction;
-      collider = s.collider;
-      normal = out.normal;
-      return out.fraction;
-    }
-    if (StartsInside(*s.shape, *s.xf, ray->origin, ray->dir)) {
-      best = 0.0f;
-      inside = true;
-      collider = s.collider;
-      normal = -ray->dir;
-      return 0.0f;
-    }
+    if (s.shape->RayCast(&out, input, *s.xf, 0)) return Take(s.collider, out);
+    if (StartsInside(*s.shape, *s.xf, ray->origin, ray->dir)) return TakeInside(s.collider);
     return -1.0f;
   }
   // Visit for a box through its copy (ColliderShape::box), with the same answer: the two tests
@@ -106,20 +95,28 @@ struct FirstHit {
     b2RayCastOutput out;
     if (RayCastBox(box, input, &out)) {
       if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
-      best = out.fraction;
-      collider = s.collider;
-      normal = out.normal;
-      return out.fraction;
+      return Take(s.collider, out);
     }
     if (StartsInsideBox(box, ray->origin, ray->dir)) {
       if (checkLayer && !InMask(*s.collider, mask)) return -1.0f;
-      best = 0.0f;
-      inside = true;
-      collider = s.collider;
-      normal = -ray->dir;
-      return 0.0f;
+      return TakeInside(s.collider);
     }
     return -1.0f;
+  }
+  // The ray meets c nearer than anything so far (as the tree walk's shortened ray says).
+  [[gnu::always_inline]] float Take(Collider* c, const b2RayCastOutput& out) {
+    best = out.fraction;
+    collider = c;
+    normal = out.normal;
+    return out.fraction;
+  }
+  // The ray starts inside c: nothing can be nearer.
+  [[gnu::always_inline]] float TakeInside(Collider* c) {
+    best = 0.0f;
+    inside = true;
+    collider = c;
+    normal = -ray->dir;
+    return 0.0f;
   }
   // Field by field: a copy of a whole record costs more than making it in place.
   void Write(RaycastHit2D& hit) const {
