@@ -285,6 +285,7 @@ class PhysicsWorld final : public SceneModule {
     bool lastOfTree = false;
     bool isBox = false;            // rays test box instead of the shape (see ColliderShape::isBox)
     BoxCopy box;
+    static NearShape Of(const ColliderShape& s, const b2AABB& b, bool checkLayer);
   };
   struct NearShapes {
     bool valid = false;

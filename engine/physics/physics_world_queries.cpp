@@ -194,6 +194,10 @@ void PhysicsWorld::QueryOverlaps(const b2AABB& box, LayerMask mask, Query& query
   });
 }
 
+PhysicsWorld::NearShape PhysicsWorld::NearShape::Of(const ColliderShape& s, const b2AABB& b, bool checkLayer) {
+  return {&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false, s.isBox, s.box};
+}
+
 void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
   EnsureSynced();
   near_.valid = true;
@@ -213,8 +217,7 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       const ColliderShape& s = QueryTrees::ShapeOf(*tree, proxyId);
       // The tree's (fattened) box holds the shape: good enough to skip it for rays far from it.
       const b2AABB& b = tree->GetFatAABB(proxyId);
-      out->push_back({&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, checkLayer, false, s.isBox,
-                      s.box});
+      out->push_back(NearShape::Of(s, b, checkLayer));
       return true;
     }
   };
@@ -223,8 +226,7 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
       if (trees_->Count(layer, fixed) == 0) continue;
       const std::size_t before = near_.shapes.size();
       auto note = [&](const ColliderShape& s, const b2AABB& b) {
-        near_.shapes.push_back(
-            {&s, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, false, false, s.isBox, s.box});
+        near_.shapes.push_back(NearShape::Of(s, b, false));
       };
       bool gathered = false;
       if (fixed) {
@@ -234,8 +236,7 @@ void PhysicsWorld::PrepareRays(const Bounds& area, LayerMask mask) {
           if (!b2TestOverlap(fat, box)) return;
           // Rays test the shape's own box where that holds it (it is current: EnsureSynced above).
           const b2AABB& b = shape.aabbHoldsShape ? shape.aabb : fat;
-          near_.shapes.push_back({&shape, b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, true, false,
-                                  shape.isBox, shape.box});
+          near_.shapes.push_back(NearShape::Of(shape, b, true));
         });
       }
       if (!gathered) {

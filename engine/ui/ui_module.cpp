@@ -13,6 +13,12 @@
 namespace engine {
 
 namespace {
+// Fills an entry's slot for one role with element (whose role says it is a Widget), unless taken.
+template <class Widget>
+void KeepFirst(Widget*& slot, UiElement* element) {
+  if (slot == nullptr) slot = static_cast<Widget*>(element);
+}
+
 Color Tinted(Color c, Color by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
 
 TextAlign DrawAlign(UiText::Alignment a) {
@@ -80,22 +86,13 @@ void UiModule::Collect(GameObject& object, int rectParent, int uiParent) {
     UiElement* element = c->AsUiElement();
     if (element == nullptr) continue;
     any = true;
+    // The first widget of each role on the object is the one that counts.
     switch (element->role()) {
-      case UiElement::Role::Rect:
-        if (e.rect == nullptr) e.rect = static_cast<ScreenRect*>(element);
-        break;
-      case UiElement::Role::Image:
-        if (e.image == nullptr) e.image = static_cast<UiImage*>(element);
-        break;
-      case UiElement::Role::Text:
-        if (e.text == nullptr) e.text = static_cast<UiText*>(element);
-        break;
-      case UiElement::Role::Button:
-        if (e.button == nullptr) e.button = static_cast<UiButton*>(element);
-        break;
-      case UiElement::Role::FocusScope:
-        if (e.scope == nullptr) e.scope = static_cast<UiFocusScope*>(element);
-        break;
+      case UiElement::Role::Rect: KeepFirst(e.rect, element); break;
+      case UiElement::Role::Image: KeepFirst(e.image, element); break;
+      case UiElement::Role::Text: KeepFirst(e.text, element); break;
+      case UiElement::Role::Button: KeepFirst(e.button, element); break;
+      case UiElement::Role::FocusScope: KeepFirst(e.scope, element); break;
     }
   }
   std::size_t at = 0;
