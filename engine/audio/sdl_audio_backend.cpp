@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/audio/mixer_library.h"
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/scene/asset_paths.h"
 
