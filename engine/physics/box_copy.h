@@ -32,6 +32,15 @@ bool CopyBox(const b2Shape& shape, BoxCopy& box);
 // b2PolygonShape::ComputeAABB for a copied box at its copied place, with the same operations
 // (CopyBox takes only boxes with Box2D's polygon radius).
 [[gnu::always_inline]] inline void BoxAABB(const BoxCopy& b, b2AABB* aabb) {
+  const b2Vec2 r(b2_polygonRadius, b2_polygonRadius);
+  if (b.c == 1.0f && b.s == 0.0f) {
+    // Unturned (s may be -0): 1 * x is x and s * y a zero, so every corner below is (x + px,
+    // y + py) but for the sign of a zero, which adding or taking away the radius washes out.
+    const float ax = b.x0 + b.px, bx = b.x1 + b.px, ay = b.y0 + b.py, by = b.y1 + b.py;
+    aabb->lowerBound = b2Vec2(ax < bx ? ax : bx, ay < by ? ay : by) - r;
+    aabb->upperBound = b2Vec2(ax > bx ? ax : bx, ay > by ? ay : by) + r;
+    return;
+  }
   auto place = [&b](float x, float y) {
     return b2Vec2((b.c * x - b.s * y) + b.px, (b.s * x + b.c * y) + b.py);
   };
@@ -42,7 +51,6 @@ bool CopyBox(const b2Shape& shape, BoxCopy& box);
     lower = b2Vec2(lower.x < v.x ? lower.x : v.x, lower.y < v.y ? lower.y : v.y);
     upper = b2Vec2(upper.x > v.x ? upper.x : v.x, upper.y > v.y ? upper.y : v.y);
   }
-  const b2Vec2 r(b2_polygonRadius, b2_polygonRadius);
   aabb->lowerBound = lower - r;
   aabb->upperBound = upper + r;
 }

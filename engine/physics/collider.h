@@ -61,6 +61,8 @@ struct ColliderShape {
   // shapes whose aabb holds them.
   bool isBox = false;
   BoxCopy box;
+  // The box the moving grid of its layer files it under (for moving shapes), as in that grid.
+  b2AABB filedBox;
   // Where the shape is on its trees' lists of shapes whose tree boxes are out of date, or -1.
   int behindIndex = -1;
   int triggerBehindIndex = -1;

@@ -23,16 +23,20 @@ bool IsFiniteBox(const b2AABB& box) {
          std::isfinite(box.upperBound.y);
 }
 
-// Works out the shape's box at its body's place, and the place of its box copy (whose box is the
-// shape's to the bit, without a read of the shape).
-void Refigure(ColliderShape& shape) {
+// Works out the shape's box with its body at xf (*shape.xf), and the place of its box copy (whose
+// box is the shape's to the bit, without a read of the shape).
+[[gnu::always_inline]] inline void Refigure(ColliderShape& shape, b2Vec2 p, b2Rot q) {
   if (shape.isBox) {
-    shape.box.SetPlace(*shape.xf);
+    shape.box.px = p.x;
+    shape.box.py = p.y;
+    shape.box.c = q.c;
+    shape.box.s = q.s;
     BoxAABB(shape.box, &shape.aabb);
   } else {
-    shape.shape->ComputeAABB(&shape.aabb, *shape.xf, 0);
+    shape.shape->ComputeAABB(&shape.aabb, b2Transform(p, q), 0);
   }
 }
+void Refigure(ColliderShape& shape) { Refigure(shape, shape.xf->p, shape.xf->q); }
 
 }  // namespace
 
@@ -271,8 +275,15 @@ void PhysicsWorld::DestroyShapes(Collider& c) {
 void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
   const bool fixed = c.treeFixed_;
   c.moved_ = true;
+  if (c.shapes_.empty()) return;
+  // Every shape of a collider is on one body. Its place is read in two halves: a follower's was
+  // just written in part (PlaceOwnBody), and a read of all of it at once would wait for that
+  // write to land instead of taking the value from it.
+  const b2Transform& xf = *c.shapes_.front().xf;
+  const b2Vec2 p = xf.p;
+  const b2Rot q = xf.q;
   for (ColliderShape& shape : c.shapes_) {
-    Refigure(shape);
+    Refigure(shape, p, q);
     trees_->Move(shape, c.treeLayer_, fixed, shape.aabb, displacement);
   }
 }

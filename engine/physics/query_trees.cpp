@@ -86,28 +86,43 @@ void MovingGrid::Add(int proxyId, const b2AABB& box, ColliderShape* data) {
   File(proxyId, box, data);
 }
 
-bool MovingGrid::Move(int proxyId, const b2AABB& aabb, b2Vec2 displacement) {
-  // Step by step as b2DynamicTree::MoveProxy (Box2D 2.4): the box widened by the extension, and
-  // stretched ahead by a multiple of the displacement.
-  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
-  b2AABB fat;
-  fat.lowerBound = aabb.lowerBound - r;
-  fat.upperBound = aabb.upperBound + r;
-  const b2Vec2 d = b2_aabbMultiplier * displacement;
-  if (d.x < 0.0f) fat.lowerBound.x += d.x;
-  else fat.upperBound.x += d.x;
-  if (d.y < 0.0f) fat.lowerBound.y += d.y;
-  else fat.upperBound.y += d.y;
-  const b2AABB& filed = spans_[static_cast<std::size_t>(proxyId)].box;
-  if (filed.Contains(aabb)) {
-    // Still inside: kept unless far larger than the new box would be (it moved fast, then slowed).
-    b2AABB huge;
-    huge.lowerBound = fat.lowerBound - 4.0f * r;
-    huge.upperBound = fat.upperBound + 4.0f * r;
-    if (huge.Contains(filed)) return false;
+void MovingGrid::Update(int proxyId, const b2AABB& box) {
+  Span& s = spans_[static_cast<std::size_t>(proxyId)];
+  if (s.largeIndex < 0 && Cell(box.lowerBound.x) == s.x0 && Cell(box.lowerBound.y) == s.y0 &&
+      Cell(box.upperBound.x) == s.x1 && Cell(box.upperBound.y) == s.y1) {
+    Refile(s, proxyId, box);
+  } else {
+    ColliderShape* data = s.data;
+    Unfile(proxyId);
+    File(proxyId, box, data);
   }
-  Update(proxyId, fat);
-  return true;
+  // Entries re-filed come from wherever the last freed one was: after a while the lists of
+  // neighbouring cells lie all over the pool, and are laid out again.
+  if (++refiled_ > 2 * static_cast<long>(shapes_) + 256) Compact();
+}
+
+void MovingGrid::Refile(Span& s, int proxyId, const b2AABB& box) {
+  // Unfile would take each entry off its list, cell by cell, and File put a new one at the front
+  // of the same list in the same order: moving each entry to the front, cell by cell, leaves
+  // every list as that would (also when two cells of the shape share a list).
+  s.box = box;
+  for (int y = s.y0; y <= s.y1; ++y) {
+    for (int x = s.x0; x <= s.x1; ++x) {
+      int& head = heads_[Bucket(x, y)];
+      int* link = &head;
+      while (*link >= 0 && (entries_[static_cast<std::size_t>(*link)].proxyId != proxyId ||
+                            entries_[static_cast<std::size_t>(*link)].x != x || entries_[static_cast<std::size_t>(*link)].y != y)) {
+        link = &entries_[static_cast<std::size_t>(*link)].next;
+      }
+      if (*link < 0) continue;  // never: every cell of a filed shape has its entry
+      const int e = *link;
+      Entry& entry = entries_[static_cast<std::size_t>(e)];
+      entry.box = box;
+      *link = entry.next;
+      entry.next = head;
+      head = e;
+    }
+  }
 }
 
 void MovingGrid::Compact() {
@@ -193,7 +208,10 @@ void QueryTrees::Insert(ColliderShape& shape, int layer, bool fixed, bool trigge
   Layer& l = layers_[layer];
   shape.proxyId = (fixed ? l.fixed : l.moving).CreateProxy(aabb, &shape);
   if (fixed) l.gridStale = true;
-  else l.movingGrid.Add(shape.proxyId, l.moving.GetFatAABB(shape.proxyId), &shape);
+  else {
+    shape.filedBox = l.moving.GetFatAABB(shape.proxyId);
+    l.movingGrid.Add(shape.proxyId, shape.filedBox, &shape);
+  }
   ++(fixed ? l.fixedCount : l.movingCount);
   if (trigger) {
     shape.triggerProxyId = triggers_.CreateProxy(aabb, &shape);
@@ -231,11 +249,21 @@ void QueryTrees::Move(ColliderShape& shape, int layer, bool fixed, const b2AABB&
   if (fixed) l.gridStale = true;
   if (shape.proxyId >= 0) {
     if (fixed) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
-    else if (l.movingGrid.Move(shape.proxyId, aabb, displacement)) Fall(l.behind, shape, false);
+    else MoveInGrid(l, shape, aabb, displacement);
   }
   if (shape.triggerProxyId >= 0 && triggerGrid_.Move(shape.triggerProxyId, aabb, displacement)) {
     Fall(triggersBehind_, shape, true);
   }
+}
+
+void QueryTrees::MoveInGrid(Layer& l, ColliderShape& shape, const b2AABB& aabb, b2Vec2 displacement) {
+  // The shape's own copy of the box it is filed under answers whether it must be filed again, so
+  // a shape that stays inside it (most moves) reads nothing of the grid.
+  b2AABB fat;
+  if (!MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) return;
+  l.movingGrid.Update(shape.proxyId, fat);
+  shape.filedBox = fat;
+  Fall(l.behind, shape, false);
 }
 
 void QueryTrees::Fall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers) {

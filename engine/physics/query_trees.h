@@ -71,18 +71,19 @@ class MovingGrid final {
   // After the shape moved by displacement to aabb (its exact box): files it again, under a new fat
   // box, when aabb has left the one it is filed under, or that one has grown far too large for it
   // (exactly when b2DynamicTree::MoveProxy would re-file it, under the same box). True when it did.
-  bool Move(int proxyId, const b2AABB& aabb, b2Vec2 displacement);
+  bool Move(int proxyId, const b2AABB& aabb, b2Vec2 displacement) {
+    b2AABB fat;
+    if (!Refiles(FiledBox(proxyId), aabb, displacement, fat)) return false;
+    Update(proxyId, fat);
+    return true;
+  }
+  // The rule of Move on its own: whether a shape filed under `filed` that moved by displacement to
+  // aabb must be filed again, and if so under which box (fat).
+  static bool Refiles(const b2AABB& filed, const b2AABB& aabb, b2Vec2 displacement, b2AABB& fat);
   // The fat box the shape is filed under.
   const b2AABB& FiledBox(int proxyId) const { return spans_[static_cast<std::size_t>(proxyId)].box; }
   // Files the shape under box instead.
-  void Update(int proxyId, const b2AABB& box) {
-    ColliderShape* data = spans_[static_cast<std::size_t>(proxyId)].data;
-    Unfile(proxyId);
-    File(proxyId, box, data);
-    // Entries re-filed come from wherever the last freed one was: after a while the lists of
-    // neighbouring cells lie all over the pool, and are laid out again.
-    if (++refiled_ > 2 * static_cast<long>(shapes_) + 256) Compact();
-  }
+  void Update(int proxyId, const b2AABB& box);
   // Calls f(shape, its box as filed) once for every shape filed in a cell the box covers (and
   // every large one), and returns true; returns false (calling nothing) when the box covers too
   // many cells. The entries carry the box and the shape, so a search reads no tree node.
@@ -115,6 +116,8 @@ class MovingGrid final {
   void Compact();
   void File(int proxyId, const b2AABB& box, ColliderShape* data);
   void Unfile(int proxyId);
+  // Unfile and File for a shape that keeps its cells, without freeing and taking entries.
+  void Refile(Span& s, int proxyId, const b2AABB& box);
 
   int shapes_ = 0;
   std::vector<Span> spans_;     // by proxy id
@@ -179,6 +182,8 @@ class QueryTrees final {
   // it: the shapes re-filed since (on `behind`) are given their grid boxes there first.
   static void CatchUp(b2DynamicTree& tree, const MovingGrid& grid, std::vector<ColliderShape*>& behind, bool triggers);
   static void Fall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
+  struct Layer;
+  static void MoveInGrid(Layer& l, ColliderShape& shape, const b2AABB& aabb, b2Vec2 displacement);
   static void Unfall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
 
   struct Layer {
@@ -244,6 +249,27 @@ inline int MovingGrid::Cell(float v) {
   // The floor of t, without a call to floor: truncation rounds negative fractions up.
   const int i = static_cast<int>(t);
   return static_cast<float>(i) > t ? i - 1 : i;
+}
+
+inline bool MovingGrid::Refiles(const b2AABB& filed, const b2AABB& aabb, b2Vec2 displacement, b2AABB& fat) {
+  // Step by step as b2DynamicTree::MoveProxy (Box2D 2.4): the box widened by the extension, and
+  // stretched ahead by a multiple of the displacement.
+  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  fat.lowerBound = aabb.lowerBound - r;
+  fat.upperBound = aabb.upperBound + r;
+  const b2Vec2 d = b2_aabbMultiplier * displacement;
+  if (d.x < 0.0f) fat.lowerBound.x += d.x;
+  else fat.upperBound.x += d.x;
+  if (d.y < 0.0f) fat.lowerBound.y += d.y;
+  else fat.upperBound.y += d.y;
+  if (filed.Contains(aabb)) {
+    // Still inside: kept unless far larger than the new box would be (it moved fast, then slowed).
+    b2AABB huge;
+    huge.lowerBound = fat.lowerBound - 4.0f * r;
+    huge.upperBound = fat.upperBound + 4.0f * r;
+    if (huge.Contains(filed)) return false;
+  }
+  return true;
 }
 
 template <class F>

@@ -108,5 +108,36 @@ TEST(BoxCopy, BoxesAndRaysAgreeWithBox2DBitForBit) {
   EXPECT_GT(inside, 50000);
 }
 
+// Unturned boxes placed so that corners land exactly on zero (where the sign of a zero sum could
+// differ from Box2D's), at angles 0 and -0.
+TEST(BoxCopy, UnturnedBoundsAgreeWithBox2DAtZeroCorners) {
+  const struct {
+    b2Vec2 half, center, place;
+  } cases[] = {
+      {{0.5f, 0.25f}, {0.0f, 0.0f}, {0.5f, 0.25f}},     // lower left corner at the origin
+      {{0.5f, 0.25f}, {0.0f, 0.0f}, {-0.5f, -0.25f}},   // upper right corner at the origin
+      {{0.4f, 0.5f}, {0.4f, 0.5f}, {-0.0f, -0.0f}},     // a corner on the body's origin, placed at -0
+      {{0.4f, 0.5f}, {-0.4f, -0.5f}, {0.0f, 0.0f}},
+      {{0.0005f, 3.0f}, {1.25f, -3.0f}, {-1.2495f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    for (float angle : {0.0f, -0.0f}) {
+      b2PolygonShape poly;
+      poly.SetAsBox(c.half.x, c.half.y, c.center, 0.0f);
+      BoxCopy box;
+      ASSERT_TRUE(CopyBox(poly, box));
+      const b2Transform xf(c.place, b2Rot(angle));
+      box.SetPlace(xf);
+      b2AABB expected, got;
+      poly.ComputeAABB(&expected, xf, 0);
+      BoxAABB(box, &got);
+      EXPECT_EQ(Bits(got.lowerBound.x), Bits(expected.lowerBound.x)) << c.place.x << " " << angle;
+      EXPECT_EQ(Bits(got.lowerBound.y), Bits(expected.lowerBound.y)) << c.place.y << " " << angle;
+      EXPECT_EQ(Bits(got.upperBound.x), Bits(expected.upperBound.x)) << c.place.x << " " << angle;
+      EXPECT_EQ(Bits(got.upperBound.y), Bits(expected.upperBound.y)) << c.place.y << " " << angle;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -53,6 +53,48 @@ TEST(MovingGridTest, RefilesAShapeExactlyWhenAndWhereBox2DsTreeWould) {
   EXPECT_GT(refiled, 2000);
 }
 
+// A shape filed again in the cells it already had keeps its entries; every list must still read as
+// after taking the shape out and filing it anew (the order gathering sees), also with many shapes
+// crowding a few cells, so that lists are long and shared.
+TEST(MovingGridTest, RefilingInTheSameCellsKeepsTheListsInFilingOrder) {
+  MovingGrid kept, anew;
+  std::vector<ColliderShape> shapes(60);
+  std::vector<b2AABB> boxes;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> place(-6.0f, 6.0f), size(0.1f, 5.0f), step(-0.3f, 0.3f);
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    b2AABB box;
+    box.lowerBound = {place(rng), place(rng)};
+    box.upperBound = box.lowerBound + b2Vec2(size(rng), size(rng));
+    kept.Add(static_cast<int>(i), box, &shapes[i]);
+    anew.Add(static_cast<int>(i), box, &shapes[i]);
+    boxes.push_back(box);
+  }
+  for (int round = 0; round < 300; ++round) {
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      if (rng() % 3 != 0) continue;
+      const b2Vec2 d(step(rng), step(rng));
+      boxes[i].lowerBound += d;
+      boxes[i].upperBound += d;
+      kept.Update(static_cast<int>(i), boxes[i]);
+      anew.Remove(static_cast<int>(i));
+      anew.Add(static_cast<int>(i), boxes[i], &shapes[i]);
+    }
+    // Cell by cell, so that each list is read whole.
+    for (float x = -8.0f; x < 12.0f; x += MovingGrid::kCellSize) {
+      for (float y = -8.0f; y < 12.0f; y += MovingGrid::kCellSize) {
+        b2AABB cell;
+        cell.lowerBound = {x + 1.0f, y + 1.0f};
+        cell.upperBound = {x + 2.0f, y + 2.0f};
+        std::vector<const ColliderShape*> a, b;
+        ASSERT_TRUE(kept.ForEachNear(cell, [&](const ColliderShape& s, const b2AABB&) { a.push_back(&s); }));
+        ASSERT_TRUE(anew.ForEachNear(cell, [&](const ColliderShape& s, const b2AABB&) { b.push_back(&s); }));
+        ASSERT_EQ(a, b) << round << " " << x << " " << y;
+      }
+    }
+  }
+}
+
 class MovingTreesTest : public PhysicsFixture {};
 
 TEST_F(MovingTreesTest, QueriesThatWalkTheTreesFindShapesThatMovedFarSinceTheLastWalk) {
