@@ -23,18 +23,22 @@ bool IsFiniteBox(const b2AABB& box) {
          std::isfinite(box.upperBound.y);
 }
 
-// Works out the shape's box with its body at xf (*shape.xf), and the place of its box copy (whose
-// box is the shape's to the bit, without a read of the shape).
-[[gnu::always_inline]] inline void Refigure(ColliderShape& shape, b2Vec2 p, b2Rot q) {
-  if (shape.isBox) {
-    shape.box.px = p.x;
-    shape.box.py = p.y;
-    shape.box.c = q.c;
-    shape.box.s = q.s;
-    BoxAABB(shape.box, &shape.aabb);
-  } else {
+// Works out the shape's box (aabb) with its body at (p, q), which is *shape.xf, and the place of
+// its box copy (whose box is the shape's to the bit, without a read of the shape). Returns the box
+// as well, so that a caller can go on from registers instead of reading back what was just written.
+[[gnu::always_inline]] inline b2AABB Refigure(ColliderShape& shape, b2Vec2 p, b2Rot q) {
+  if (!shape.isBox) {
     shape.shape->ComputeAABB(&shape.aabb, b2Transform(p, q), 0);
+    return shape.aabb;
   }
+  shape.box.px = p.x;
+  shape.box.py = p.y;
+  shape.box.c = q.c;
+  shape.box.s = q.s;
+  b2AABB aabb;
+  BoxAABB(shape.box, &aabb);
+  shape.aabb = aabb;
+  return aabb;
 }
 void Refigure(ColliderShape& shape) { Refigure(shape, shape.xf->p, shape.xf->q); }
 
@@ -54,7 +58,9 @@ b2Vec2 PhysicsWorld::PlaceBody(const Component& owner, b2Body& body, const Trans
 b2Vec2 PhysicsWorld::PlaceOwnBody(Collider& c, const Transform& t) {
   const Vec3 p = t.Position();
   const float rotation = t.Rotation();
-  if (!Finite(&c, "position", {p.x, p.y, rotation})) return b2Vec2_zero;
+  // Tested in place first: this runs for every move, and a list of the values costs a loop.
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(rotation);
+  if (!finite && !Finite(&c, "position", {p.x, p.y, rotation})) return b2Vec2_zero;
   const b2Vec2 to(p.x, p.y);
   const b2Vec2 displacement = to - c.ownXf_.p;
   const float angle = rotation * kDegToRad;
@@ -283,8 +289,8 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
   const b2Vec2 p = xf.p;
   const b2Rot q = xf.q;
   for (ColliderShape& shape : c.shapes_) {
-    Refigure(shape, p, q);
-    trees_->Move(shape, c.treeLayer_, fixed, shape.aabb, displacement);
+    const b2AABB aabb = Refigure(shape, p, q);
+    trees_->Move(shape, c.treeLayer_, fixed, aabb, displacement);
   }
 }
 

@@ -244,23 +244,20 @@ void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
   UpdateOccupied(layer);
 }
 
-void QueryTrees::Move(ColliderShape& shape, int layer, bool fixed, const b2AABB& aabb, b2Vec2 displacement) {
+void QueryTrees::MoveOther(ColliderShape& shape, int layer, bool fixed, b2AABB aabb, b2Vec2 displacement) {
   Layer& l = layers_[layer];
   if (fixed) l.gridStale = true;
   if (shape.proxyId >= 0) {
+    b2AABB fat;
     if (fixed) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
-    else MoveInGrid(l, shape, aabb, displacement);
+    else if (MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) Refile(l, shape, fat);
   }
   if (shape.triggerProxyId >= 0 && triggerGrid_.Move(shape.triggerProxyId, aabb, displacement)) {
     Fall(triggersBehind_, shape, true);
   }
 }
 
-void QueryTrees::MoveInGrid(Layer& l, ColliderShape& shape, const b2AABB& aabb, b2Vec2 displacement) {
-  // The shape's own copy of the box it is filed under answers whether it must be filed again, so
-  // a shape that stays inside it (most moves) reads nothing of the grid.
-  b2AABB fat;
-  if (!MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) return;
+void QueryTrees::Refile(Layer& l, ColliderShape& shape, const b2AABB& fat) {
   l.movingGrid.Update(shape.proxyId, fat);
   shape.filedBox = fat;
   Fall(l.behind, shape, false);

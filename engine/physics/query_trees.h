@@ -136,8 +136,19 @@ class QueryTrees final {
   // Adds the shape to the tree of layer (the static one for level geometry).
   void Insert(ColliderShape& shape, int layer, bool fixed, bool trigger, const b2AABB& aabb);
   void Remove(ColliderShape& shape, int layer, bool fixed);
-  // Moves the shape's proxies after its body moved by displacement.
-  void Move(ColliderShape& shape, int layer, bool fixed, const b2AABB& aabb, b2Vec2 displacement);
+  // Moves the shape's proxies after its body moved by displacement to aabb. Inline, so that a move
+  // that files nothing again (most) keeps aabb in registers: the caller has just written it, and
+  // a wide read of it from memory would wait for those writes to land.
+  void Move(ColliderShape& shape, int layer, bool fixed, const b2AABB& aabb, b2Vec2 displacement) {
+    if (fixed || shape.triggerProxyId >= 0 || shape.proxyId < 0) {
+      MoveOther(shape, layer, fixed, aabb, displacement);
+      return;
+    }
+    // The shape's own copy of the box its grid files it under answers whether it must be filed
+    // again, so a shape that stays inside it reads nothing of the grid.
+    b2AABB fat;
+    if (MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) Refile(layers_[layer], shape, fat);
+  }
 
   // Rebuilds the static trees for the best ray-cast quality (they never change in play); trees
   // larger than kMaxRebuild keep their incremental shape, as the rebuild costs O(n^3).
@@ -183,7 +194,10 @@ class QueryTrees final {
   static void CatchUp(b2DynamicTree& tree, const MovingGrid& grid, std::vector<ColliderShape*>& behind, bool triggers);
   static void Fall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
   struct Layer;
-  static void MoveInGrid(Layer& l, ColliderShape& shape, const b2AABB& aabb, b2Vec2 displacement);
+  // Move for level geometry and trigger shapes.
+  void MoveOther(ColliderShape& shape, int layer, bool fixed, b2AABB aabb, b2Vec2 displacement);
+  // Files a moving shape again in its layer's grid, under fat.
+  static void Refile(Layer& l, ColliderShape& shape, const b2AABB& fat);
   static void Unfall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
 
   struct Layer {
