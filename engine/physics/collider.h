@@ -61,8 +61,11 @@ struct ColliderShape {
   // shapes whose aabb holds them.
   bool isBox = false;
   BoxCopy box;
-  // The box the moving grid of its layer files it under (for moving shapes), as in that grid.
+  // The boxes the moving grid of its layer and the grid of trigger shapes file it under (for
+  // moving shapes and for trigger shapes), as in those grids: a move that leaves a shape inside
+  // them reads neither grid.
   b2AABB filedBox;
+  b2AABB triggerFiledBox;
   // Where the shape is on its trees' lists of shapes whose tree boxes are out of date, or -1.
   int behindIndex = -1;
   int triggerBehindIndex = -1;

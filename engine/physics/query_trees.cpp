@@ -215,7 +215,8 @@ void QueryTrees::Insert(ColliderShape& shape, int layer, bool fixed, bool trigge
   ++(fixed ? l.fixedCount : l.movingCount);
   if (trigger) {
     shape.triggerProxyId = triggers_.CreateProxy(aabb, &shape);
-    triggerGrid_.Add(shape.triggerProxyId, triggers_.GetFatAABB(shape.triggerProxyId), &shape);
+    shape.triggerFiledBox = triggers_.GetFatAABB(shape.triggerProxyId);
+    triggerGrid_.Add(shape.triggerProxyId, shape.triggerFiledBox, &shape);
     ++triggerCount_;
   }
   UpdateOccupied(layer);
@@ -246,15 +247,22 @@ void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
 
 void QueryTrees::MoveOther(ColliderShape& shape, int layer, bool fixed, b2AABB aabb, b2Vec2 displacement) {
   Layer& l = layers_[layer];
-  if (fixed) l.gridStale = true;
-  if (shape.proxyId >= 0) {
-    b2AABB fat;
-    if (fixed) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
-    else if (MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) Refile(l, shape, fat);
+  b2AABB fat;
+  if (fixed) {
+    l.gridStale = true;
+    if (shape.proxyId >= 0) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
+  } else if (shape.proxyId >= 0 && MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) {
+    Refile(l, shape, fat);
   }
-  if (shape.triggerProxyId >= 0 && triggerGrid_.Move(shape.triggerProxyId, aabb, displacement)) {
-    Fall(triggersBehind_, shape, true);
+  if (shape.triggerProxyId >= 0 && MovingGrid::Refiles(shape.triggerFiledBox, aabb, displacement, fat)) {
+    RefileTrigger(shape, fat);
   }
+}
+
+void QueryTrees::RefileTrigger(ColliderShape& shape, const b2AABB& fat) {
+  triggerGrid_.Update(shape.triggerProxyId, fat);
+  shape.triggerFiledBox = fat;
+  Fall(triggersBehind_, shape, true);
 }
 
 void QueryTrees::Refile(Layer& l, ColliderShape& shape, const b2AABB& fat) {
