@@ -128,27 +128,28 @@ class Collider : public Component {
   friend class PhysicsWorld;
   std::uint64_t FullShapeKey() const;
 
+  // What bringing a follower up to date after a move reads and writes comes first, together.
   PhysicsWorld* world_ = nullptr;
-  Rigidbody2D* rigidbody_ = nullptr;
-  b2Body* ownBody_ = nullptr;  // kinematic (or static) body when no rigid body carries it
   // Where ownBody_ is, kept here for our queries (its shapes point at it): a body out of the broad
   // phase is only told when it enters it again, or when it turns. ownAngle_ is the angle (radians)
   // the body was last given; ownBodyEnabled_ tells whether the body is in the broad phase.
   b2Transform ownXf_;
   float ownAngle_ = 0.0f;
   bool ownBodyEnabled_ = false;
-  std::vector<ColliderShape> shapes_;
-  std::uint64_t syncedVersion_ = 0;
-  std::uint64_t appliedKey_ = 0;
-  Vec2 appliedScale_{1, 1};
-  int movingIndex_ = -1;     // index in the world's list of transform-moved colliders
-  int registeredIndex_ = -1; // index in the world's list of all registered colliders
-  int treeLayer_ = 0;        // the layer whose query tree holds the shapes
   bool treeTrigger_ = false; // isTrigger as the shapes were built
   // Filed with the level geometry when the shapes were built; kept, because a collider freed while
   // registered leaves from its base destructor, where IsStaticGeometry() no longer tells.
   bool treeFixed_ = false;
   bool moved_ = true;        // moved, rebuilt or re-layered since the last trigger search
+  int movingIndex_ = -1;     // index in the world's list of transform-moved colliders
+  int treeLayer_ = 0;        // the layer whose query tree holds the shapes
+  std::uint64_t syncedVersion_ = 0;
+  Vec2 appliedScale_{1, 1};
+  std::vector<ColliderShape> shapes_;
+  std::uint64_t appliedKey_ = 0;
+  Rigidbody2D* rigidbody_ = nullptr;
+  b2Body* ownBody_ = nullptr;  // kinematic (or static) body when no rigid body carries it
+  int registeredIndex_ = -1; // index in the world's list of all registered colliders
   std::uint32_t id_ = 0;
   std::uint32_t registration_ = 0;  // grows with each registration, to drop stale reports
   std::vector<std::uint64_t> pairKeys_;  // keys of the trigger pairs it is in, as of the last step
