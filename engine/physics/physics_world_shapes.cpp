@@ -295,7 +295,7 @@ void PhysicsWorld::MoveProxies(Collider& c, const b2Vec2& displacement) {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
-  const Transform& t = c.transform();
+  const Transform& t = c.gameObject().transform();
   const Vec3 s = t.LossyScale();
   const b2Vec2 displacement = PlaceOwnBody(c, t);
   NoteSynced(c, t.Version());
@@ -408,17 +408,19 @@ void PhysicsWorld::SyncObjectTree(GameObject& object) {
 
 void PhysicsWorld::SyncObjectParts(GameObject& object) {
   // The components after the last registered collider or body hold nothing to bring up to date.
+  // They all share the object's transform, whose version bringing them up to date leaves alone.
   int left = object.physicsParts_;
+  const std::uint64_t version = object.transform().Version();
   for (const auto& component : object.Components()) {
     if (left == 0) break;
     if (auto* c = component->AsCollider()) {
       if (c->world_ == nullptr) continue;
       --left;
-      if (c->world_ == this && c->movingIndex_ >= 0 && c->transform().Version() != c->syncedVersion_) SyncCollider(*c);
+      if (c->world_ == this && c->movingIndex_ >= 0 && version != c->syncedVersion_) SyncCollider(*c);
     } else if (auto* rb = component->AsRigidbody2D()) {
       if (rb->world_ == nullptr) continue;
       --left;
-      if (rb->world_ == this && rb->transform().Version() != rb->syncedVersion_) SyncBody(*rb);
+      if (rb->world_ == this && version != rb->syncedVersion_) SyncBody(*rb);
     }
   }
 }
