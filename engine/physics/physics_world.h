@@ -243,6 +243,7 @@ class PhysicsWorld final : public SceneModule {
   double accumulator_ = 0.0;
   int stepCount_ = 0;
   std::uint64_t seenChanges_ = ~0ull;
+  std::uint64_t seenLayerChanges_ = ~0ull;  // GameObject::LayerChanges() at the last shape poll
   std::uint64_t seenOverflows_ = ~0ull;  // Transform::TouchOverflows() at the last look at every collider
   std::vector<Collider*> movedColliders_;  // scratch of SyncTouched
   std::vector<Rigidbody2D*> movedBodies_;

@@ -439,16 +439,24 @@ void PhysicsWorld::TranslateObject(GameObject& object, Vec3 offset) {
 void PhysicsWorld::PollShapesAndLayers() {
   const std::size_t n = colliders_.size();
   const std::size_t ahead = PrefetchLimit(n);
+  // Shapes are filed under the layer their object had when they were built or last looked at:
+  // while no object changed its layer since, no object needs reading.
+  const std::uint64_t layerChanges = GameObject::LayerChanges();
+  const bool layersMayDiffer = layerChanges != seenLayerChanges_;
+  seenLayerChanges_ = layerChanges;
   for (std::size_t i = 0; i < n; ++i) {
     // The collider a few ahead, and the object (its layer) of one half as far ahead, whose
     // collider has arrived by now.
     if (i + kPrefetchAhead < ahead) PrefetchCollider(*colliders_[i + kPrefetchAhead]);
-    if (i + kPrefetchAhead / 2 < ahead) PrefetchObject(&colliders_[i + kPrefetchAhead / 2]->gameObject(), kObjectHead);
+    if (layersMayDiffer && i + kPrefetchAhead / 2 < ahead) {
+      PrefetchObject(&colliders_[i + kPrefetchAhead / 2]->gameObject(), kObjectHead);
+    }
     Collider& c = *colliders_[i];
     if (c.FullShapeKey() != c.appliedKey_) {
       RefreshCollider(c);
       continue;
     }
+    if (!layersMayDiffer) continue;
     const int layer = TreeLayerOf(c);
     if (layer == c.treeLayer_) continue;
     const bool fixed = c.IsStaticGeometry();
