@@ -1,7 +1,5 @@
 #include "engine/physics/collider.h"
 
-#include <bit>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
@@ -36,19 +34,6 @@ int Collider::layer() const { return gameObject().layer(); }
 
 void Collider::Refresh() {
   if (world_ != nullptr) world_->RefreshCollider(*this);
-}
-
-std::uint64_t Collider::HashFloats(std::initializer_list<float> values, std::uint64_t seed) {
-  std::uint64_t h = seed;
-  for (float f : values) {
-    h ^= std::bit_cast<std::uint32_t>(f);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-std::uint64_t Collider::FullShapeKey() const {
-  return HashFloats({offset.x, offset.y, isTrigger ? 1.0f : 0.0f}, ShapeKey());
 }
 
 Vec2 Collider::BodyToWorld(Vec2 bodyPoint) const {

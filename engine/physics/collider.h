@@ -3,6 +3,7 @@
 // bodies, or, as a trigger area (isTrigger), reports contacts to the behaviours of both objects.
 // Tag and layer are always those of the collider's object.
 
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -119,14 +120,24 @@ class Collider : public Component {
   // Static level geometry is never polled for movement and sits in query trees of its own.
   virtual bool IsStaticGeometry() const { return false; }
 
-  // Helpers for subclasses.
-  static std::uint64_t HashFloats(std::initializer_list<float> values, std::uint64_t seed = 1469598103934665603ull);
+  // Helpers for subclasses. Inline, so that the shape poll of every collider at every step works
+  // its few products out without a loop or a call.
+  static std::uint64_t HashFloats(std::initializer_list<float> values, std::uint64_t seed = 1469598103934665603ull) {
+    std::uint64_t h = seed;
+    for (float f : values) {
+      h ^= std::bit_cast<std::uint32_t>(f);
+      h *= 1099511628211ull;
+    }
+    return h;
+  }
   // Maps a point of the body frame (scale applied) to world space at the current transform.
   Vec2 BodyToWorld(Vec2 bodyPoint) const;
 
  private:
   friend class PhysicsWorld;
-  std::uint64_t FullShapeKey() const;
+  std::uint64_t FullShapeKey() const {
+    return HashFloats({offset.x, offset.y, isTrigger ? 1.0f : 0.0f}, ShapeKey());
+  }
 
   // What bringing a follower up to date after a move reads and writes comes first, together.
   PhysicsWorld* world_ = nullptr;
