@@ -110,13 +110,13 @@ void MovingGrid::Refile(Span& s, int proxyId, const b2AABB& box) {
     for (int x = s.x0; x <= s.x1; ++x) {
       int& head = heads_[Bucket(x, y)];
       int* link = &head;
-      while (*link >= 0 && (entries_[static_cast<std::size_t>(*link)].proxyId != proxyId ||
-                            entries_[static_cast<std::size_t>(*link)].x != x || entries_[static_cast<std::size_t>(*link)].y != y)) {
-        link = &entries_[static_cast<std::size_t>(*link)].next;
+      auto at = [this](int e) -> Entry& { return entries_[static_cast<std::size_t>(e)]; };
+      while (*link >= 0 && (at(*link).proxyId != proxyId || at(*link).x != x || at(*link).y != y)) {
+        link = &at(*link).next;
       }
       if (*link < 0) continue;  // never: every cell of a filed shape has its entry
       const int e = *link;
-      Entry& entry = entries_[static_cast<std::size_t>(e)];
+      Entry& entry = at(e);
       entry.box = box;
       *link = entry.next;
       entry.next = head;
@@ -207,8 +207,9 @@ void QueryTrees::Insert(ColliderShape& shape, int layer, bool fixed, bool trigge
   assert(layer >= 0 && layer < kLayers);
   Layer& l = layers_[layer];
   shape.proxyId = (fixed ? l.fixed : l.moving).CreateProxy(aabb, &shape);
-  if (fixed) l.gridStale = true;
-  else {
+  if (fixed) {
+    l.gridStale = true;
+  } else {
     shape.filedBox = l.moving.GetFatAABB(shape.proxyId);
     l.movingGrid.Add(shape.proxyId, shape.filedBox, &shape);
   }
