@@ -29,7 +29,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // Opening X11's input method reads the locale's whole table of compose sequences (some 5,700
   // lines for every UTF-8 locale, about 8 ms). The game takes no typed text, only keys by
   // scancode, so it needs none of them; a table the player chose is left alone. Set before the
-  // sheets' decoding thread starts: setenv must not run beside a getenv.
+  // threads below start (a window run starts none before): setenv must not run beside a getenv.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
   // The first part of SDL started connects to the session bus, which loads libdbus (and without a
