@@ -153,7 +153,9 @@ void PhysicsWorld::FindTriggerPairs() {
   const auto byKey = [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); };
   const auto sameKey = [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); };
   // Often already in order: colliders search in the order they registered, mostly that of their ids.
-  if (!std::is_sorted(candidates_.begin(), candidates_.end(), byKey)) std::sort(candidates_.begin(), candidates_.end(), byKey);
+  if (!std::is_sorted(candidates_.begin(), candidates_.end(), byKey)) {
+    std::sort(candidates_.begin(), candidates_.end(), byKey);
+  }
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end(), sameKey), candidates_.end());
   Room(merged_, found_.size() + candidates_.size());
   merged_.resize(found_.size() + candidates_.size());
@@ -318,7 +320,8 @@ void PhysicsWorld::Deliver(const Report& report) {
     const std::uint64_t key = report.pair.Key();
     Pair* at = report.at < live_.size() && live_[report.at].Key() == key ? &live_[report.at] : nullptr;
     if (at == nullptr) {
-      auto it = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
+      const auto below = [](const Pair& p, std::uint64_t k) { return p.Key() < k; };
+      auto it = std::lower_bound(live_.begin(), live_.end(), key, below);
       if (it != live_.end() && it->Key() == key) at = &*it;
     }
     if (at != nullptr && !at->Ended()) at->entered = true;
