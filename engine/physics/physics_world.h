@@ -161,6 +161,8 @@ class PhysicsWorld final : public SceneModule {
     std::uint32_t registrationA = 0;
     std::uint32_t registrationB = 0;
     bool entered = false;  // its enter report has gone out, so it is owed an exit
+    // Neither object took stays at the last step (see DiffPairs): true only while entered.
+    bool quiet = false;
     std::uint64_t key = 0; // the two ids, the lower one first: live_ is sorted by it
     std::uint64_t Key() const { return key; }
     // A pair ended by a collider leaving between steps; dropped at the next step.
@@ -171,6 +173,7 @@ class PhysicsWorld final : public SceneModule {
     ReportKind kind;
     Pair pair;
     bool removal = false;  // an exit because a collider left the world
+    std::uint32_t at = 0;  // an enter's: where its pair sits in live_ (see Deliver)
   };
 
   // Queries first bring tile maps and moved transforms up to date.
@@ -226,6 +229,13 @@ class PhysicsWorld final : public SceneModule {
   // or those keyed before beforeKey.
   void PassQuietStays(bool all, std::uint64_t beforeKey, std::size_t& next);
   void Deliver(const Report& report);
+  // Asks for the part of both colliders of the pair that the passes over pairs read (moved_ and
+  // pairKeys_ sit together); does nothing for an ended pair.
+  static void PrefetchPair(const Pair& p);
+  // The same for the whole of both colliders, and for the head of both objects (whose colliders
+  // must have arrived by then), as delivering a report reads them.
+  static void PrefetchPairColliders(const Pair& p);
+  static void PrefetchPairObjects(const Pair& p);
 
   // Queries (physics_world_queries.cpp).
   template <class Query>

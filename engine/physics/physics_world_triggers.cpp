@@ -57,13 +57,39 @@ void Room(std::vector<Entry>& list, std::size_t needed) {
 }
 }  // namespace
 
+void PhysicsWorld::PrefetchPair(const Pair& p) {
+  if (p.Ended()) return;
+  __builtin_prefetch(&p.a->moved_);
+  __builtin_prefetch(&p.b->moved_);
+}
+
+void PhysicsWorld::PrefetchPairColliders(const Pair& p) {
+  if (p.Ended()) return;
+  PrefetchCollider(*p.a);
+  PrefetchCollider(*p.b);
+}
+
+void PhysicsWorld::PrefetchPairObjects(const Pair& p) {
+  if (p.Ended()) return;
+  PrefetchObject(&p.a->gameObject(), kObjectHead);
+  PrefetchObject(&p.b->gameObject(), kObjectHead);
+}
+
 void PhysicsWorld::FindTriggerPairs() {
   candidates_.clear();
   // Pairs of two colliders that have not moved since the last step stand as they were (still in
   // key order). Copied whole, then thinned: quicker than a push of each.
   Room(found_, live_.size());
   found_.assign(live_.begin(), live_.end());
-  std::erase_if(found_, [](const Pair& p) { return p.Ended() || p.a->moved_ || p.b->moved_; });
+  // Each pair's colliders are a cache miss at 10,000 pairs: ask for them a few pairs ahead.
+  const std::size_t pairsAhead = PrefetchLimit(found_.size());
+  std::size_t at = 0;
+  auto standing = [](const Pair& p) { return !p.Ended() && !p.a->moved_ && !p.b->moved_; };
+  for (std::size_t k = 0; k < found_.size(); ++k) {
+    if (k + kPrefetchAhead < pairsAhead) PrefetchPair(found_[k + kPrefetchAhead]);
+    if (standing(found_[k])) found_[at++] = found_[k];
+  }
+  found_.resize(at);
   // Every collider that moved (or was rebuilt) searches for its partners: a trigger area searches
   // the trees of the layers it meets, any other collider the tree of all trigger shapes. Pairs of
   // two pieces of level geometry never count.
@@ -96,7 +122,7 @@ void PhysicsWorld::FindTriggerPairs() {
         if (aStatic && b.treeFixed_) return;
         if (!a.treeTrigger_ && !b.treeTrigger_) return;
         if (!LayersCollide(a.treeLayer_, b.treeLayer_)) return;
-        if (ShapesTouch(*sa.shape, *sa.xf, *sb.shape, *sb.xf)) AddCandidate(a, b);
+        if (ShapesTouch(sa, sb)) AddCandidate(a, b);
       };
       // The grids hold the trees' shapes under the trees' boxes: the shapes whose boxes overlap,
       // as a walk of the tree finds them (the order does not matter, the pairs are sorted).
@@ -126,7 +152,10 @@ void PhysicsWorld::FindTriggerPairs() {
   if (candidates_.empty()) return;
   const auto byKey = [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); };
   const auto sameKey = [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); };
-  std::sort(candidates_.begin(), candidates_.end(), byKey);
+  // Often already in order: colliders search in the order they registered, mostly that of their ids.
+  if (!std::is_sorted(candidates_.begin(), candidates_.end(), byKey)) {
+    std::sort(candidates_.begin(), candidates_.end(), byKey);
+  }
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end(), sameKey), candidates_.end());
   Room(merged_, found_.size() + candidates_.size());
   merged_.resize(found_.size() + candidates_.size());
@@ -137,11 +166,12 @@ void PhysicsWorld::FindTriggerPairs() {
 void PhysicsWorld::DiffPairs() {
   // Both lists are sorted by key: one merge gives enters, stays and exits in a stable order.
   // Reports are written in place: one built aside and copied in stalled on its own fresh bytes.
-  const auto report = [this](ReportKind kind, const Pair& pair) {
+  const auto report = [this](ReportKind kind, const Pair& pair, std::size_t at = 0) {
     Report& r = reports_.emplace_back();
     r.kind = kind;
     r.pair = pair;
     r.removal = false;
+    r.at = static_cast<std::uint32_t>(at);
     return &r;
   };
   bool changed = false;  // a pair began, ended or was dropped
@@ -151,6 +181,10 @@ void PhysicsWorld::DiffPairs() {
   const int stay = static_cast<int>(ReportKind::Stay);
   quietStays_.clear();
   Room(quietStays_, found_.size());
+  // An object comes to take a kind of report only when a component is added to some object, so
+  // with none added since the last step a pair that was quiet then is quiet still (and its objects
+  // need not be read).
+  const bool quietStands = attachedAtDiff_ == GameObject::ComponentsAttached();
   attachedAtDiff_ = GameObject::ComponentsAttached();
   std::size_t i = 0, j = 0;
   while (i < live_.size() || j < found_.size()) {
@@ -164,17 +198,20 @@ void PhysicsWorld::DiffPairs() {
       ++i;
       changed = true;
     } else if (i == live_.size() || found_[j].Key() < live_[i].Key()) {
-      report(ReportKind::Enter, found_[j++]);
+      report(ReportKind::Enter, found_[j], j);
+      ++j;
       changed = true;
     } else {
       const bool entered = live_[i].entered;
       Pair& p = found_[j];
       p.entered = entered;
-      if (entered && noteQuiet && !p.a->gameObject().TakesTriggerReport(stay) &&
-          !p.b->gameObject().TakesTriggerReport(stay)) {
+      p.quiet = entered && noteQuiet &&
+                ((live_[i].quiet && quietStands) || (!p.a->gameObject().TakesTriggerReport(stay) &&
+                                                     !p.b->gameObject().TakesTriggerReport(stay)));
+      if (p.quiet) {
         quietStays_.push_back(static_cast<std::uint32_t>(j));
       } else {
-        report(entered ? ReportKind::Stay : ReportKind::Enter, p)->pair.entered = entered;
+        report(entered ? ReportKind::Stay : ReportKind::Enter, p, j)->pair.entered = entered;
       }
       ++i;
       ++j;
@@ -184,12 +221,18 @@ void PhysicsWorld::DiffPairs() {
   // The same pairs as at the last step: every collider's keys still stand.
   if (!changed) return;
   // Each collider knows its pairs, so one leaving finds them without a search of every pair.
-  for (const Pair& p : found_) {
+  const std::size_t oldAhead = PrefetchLimit(found_.size());
+  for (std::size_t k = 0; k < found_.size(); ++k) {
+    if (k + kPrefetchAhead < oldAhead) PrefetchPair(found_[k + kPrefetchAhead]);
+    const Pair& p = found_[k];
     if (p.Ended()) continue;
     p.a->pairKeys_.clear();
     p.b->pairKeys_.clear();
   }
-  for (const Pair& p : live_) {
+  const std::size_t newAhead = PrefetchLimit(live_.size());
+  for (std::size_t k = 0; k < live_.size(); ++k) {
+    if (k + kPrefetchAhead < newAhead) PrefetchPair(live_[k + kPrefetchAhead]);
+    const Pair& p = live_[k];
     p.a->pairKeys_.push_back(p.key);
     p.b->pairKeys_.push_back(p.key);
   }
@@ -214,6 +257,11 @@ void PhysicsWorld::DrainReports() {
   dispatching_ = true;
   std::size_t quiet = 0;
   for (std::size_t i = 0; i < reports_.size(); ++i) {
+    // Delivering reads both colliders and both objects: ask for them a few reports ahead (a
+    // receiver may take reports off the queue, so the list is read afresh each time).
+    const std::size_t ahead = PrefetchLimit(reports_.size());
+    if (i + kPrefetchAhead < ahead) PrefetchPairColliders(reports_[i + kPrefetchAhead].pair);
+    if (i + kPrefetchAhead / 2 < ahead) PrefetchPairObjects(reports_[i + kPrefetchAhead / 2].pair);
     // The step's quiet stays go at their place in key order among its reports, and before any
     // report queued while they are delivered (those are all exits of colliders leaving).
     if (quiet < quietStays_.size()) {
@@ -266,10 +314,17 @@ void PhysicsWorld::Deliver(const Report& report) {
   }
   const int kind = static_cast<int>(report.kind);
   if (report.kind == ReportKind::Enter) {
-    // From now on this pair is owed an exit, however it ends.
+    // From now on this pair is owed an exit, however it ends. DiffPairs noted where the pair sits
+    // in live_; should the list have changed since (it does not until the next step), a search finds
+    // it (keys are unique there).
     const std::uint64_t key = report.pair.Key();
-    auto at = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
-    if (at != live_.end() && at->Key() == key && !at->Ended()) at->entered = true;
+    Pair* at = report.at < live_.size() && live_[report.at].Key() == key ? &live_[report.at] : nullptr;
+    if (at == nullptr) {
+      const auto below = [](const Pair& p, std::uint64_t k) { return p.Key() < k; };
+      auto it = std::lower_bound(live_.begin(), live_.end(), key, below);
+      if (it != live_.end() && it->Key() == key) at = &*it;
+    }
+    if (at != nullptr && !at->Ended()) at->entered = true;
   }
   Send(a.gameObject(), b, kind);
   Send(b.gameObject(), a, kind);

@@ -7,6 +7,8 @@
 #include <box2d/b2_distance.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include "engine/physics/collider.h"
+
 namespace engine {
 
 bool StartsInside(const b2Shape& shape, const b2Transform& xf, b2Vec2 p, b2Vec2 dir) {
@@ -60,18 +62,50 @@ namespace {
 float CoreRadius(const b2Shape& s) { return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f; }
 }  // namespace
 
+namespace {
+// Box2D's distance between the shapes set in input (radii left out) is within touching distance.
+bool Touching(b2DistanceInput& input, float coreRadii) {
+  input.useRadii = false;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance <= coreRadii + kTouchSlop;
+}
+
+// Sets the proxy to the shape, or to corners filled from its box copy: b2PolygonShape's
+// vertices in its own order, v0 = (x0, y0), v1 = (x1, y0), v2 = (x1, y1), v3 = (x0, y1).
+void SetProxy(b2DistanceProxy& proxy, b2Vec2 (&corners)[4], const ColliderShape& s) {
+  if (!s.isBox) {
+    proxy.Set(s.shape, 0);
+    return;
+  }
+  corners[0] = b2Vec2(s.box.x0, s.box.y0);
+  corners[1] = b2Vec2(s.box.x1, s.box.y0);
+  corners[2] = b2Vec2(s.box.x1, s.box.y1);
+  corners[3] = b2Vec2(s.box.x0, s.box.y1);
+  proxy.Set(corners, 4, b2_polygonRadius);
+}
+}  // namespace
+
 bool ShapesTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
   b2DistanceInput input;
   input.proxyA.Set(&a, 0);
   input.proxyB.Set(&b, 0);
   input.transformA = xa;
   input.transformB = xb;
-  input.useRadii = false;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput output;
-  b2Distance(&output, &cache, &input);
-  return output.distance <= CoreRadius(a) + CoreRadius(b) + kTouchSlop;
+  return Touching(input, CoreRadius(a) + CoreRadius(b));
+}
+
+bool ShapesTouch(const ColliderShape& a, const ColliderShape& b) {
+  b2DistanceInput input;
+  b2Vec2 cornersA[4], cornersB[4];
+  SetProxy(input.proxyA, cornersA, a);
+  SetProxy(input.proxyB, cornersB, b);
+  input.transformA = *a.xf;
+  input.transformB = *b.xf;
+  // A box's core radius is 0 (a copy is only made of polygons).
+  return Touching(input, (a.isBox ? 0.0f : CoreRadius(*a.shape)) + (b.isBox ? 0.0f : CoreRadius(*b.shape)));
 }
 
 }  // namespace engine

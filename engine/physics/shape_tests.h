@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct ColliderShape;
+
 // Distance below which two shapes count as touching (float noise only).
 constexpr float kTouchSlop = 1e-5f;
 
@@ -18,5 +20,9 @@ bool StartsInside(const b2Shape& shape, const b2Transform& xf, b2Vec2 p, b2Vec2 
 bool ContainsPoint(const b2Shape& shape, const b2Transform& xf, b2Vec2 p);
 // True when the two shapes overlap or touch.
 bool ShapesTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb);
+// The same for two shapes of registered colliders at their bodies' places. A copied box
+// (ColliderShape::isBox) lends its corners from the copy, which are the Box2D polygon's to the bit,
+// so the test reads no Box2D shape for it (at 10,000 characters each such read is a cache miss).
+bool ShapesTouch(const ColliderShape& a, const ColliderShape& b);
 
 }  // namespace engine
