@@ -43,17 +43,19 @@ void SpriteRenderer::SetSprite(std::string_view name) {
 void SpriteRenderer::ShowFrame(const SpriteFrame& frame) {
   SetSprite(frame.name);
   // The frame the name resolves to, so Frame() need not look it up.
-  if (!SameText(resolvedName_, frame.name)) resolvedName_.assign(frame.name);
   resolved_ = &frame;
 }
 
 const SpriteFrame* SpriteRenderer::Frame() const {
-  // Resolved again only when the name changed; the copy keeps its capacity, so frame changes
-  // by an animator do not allocate.
-  if (!SameText(resolvedName_, sprite.name)) {
-    resolvedName_ = sprite.name;
-    resolved_ = sprite.name.empty() ? nullptr : SpriteAtlas::Get().Resolve(sprite.name);
+  // Resolved again only when the name changed. The atlas files each frame under its own name, so
+  // a frame found by a name has exactly that name. The frames are few and shared by many sprites,
+  // so comparing with the frame's name reads memory that is mostly at hand; the copy of a name
+  // that found nothing keeps its capacity.
+  if (resolved_ != nullptr ? SameText(resolved_->name, sprite.name) : SameText(unresolvedName_, sprite.name)) {
+    return resolved_;
   }
+  resolved_ = sprite.name.empty() ? nullptr : SpriteAtlas::Get().Resolve(sprite.name);
+  if (resolved_ == nullptr) unresolvedName_ = sprite.name;
   return resolved_;
 }
 

@@ -21,14 +21,16 @@ class SpriteRenderer final : public Renderer {
  public:
   static constexpr std::string_view kTypeName = "SpriteRenderer";
 
+  // What placing the sprite reads comes first: the leaving-screen test places every sprite each
+  // frame.
   SpriteRef sprite;
-  // Multiplies the picture; alpha is the opacity.
-  Color color = Color::White();
   bool flipX = false;
   bool flipY = false;
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
   // World units covered in Tiled mode (before the object's scale).
   Vec2 size{1, 1};
+  // Multiplies the picture; alpha is the opacity.
+  Color color = Color::White();
   // Shift of the picture inside its rectangle, in fractions of the frame; wraps around.
   Vec2 uvOffset;
   // How many times the frame repeats across the rectangle in Simple mode.
@@ -58,7 +60,8 @@ class SpriteRenderer final : public Renderer {
   };
   bool Place(Placement& out) const;
 
-  mutable std::string resolvedName_;
+  // The frame sprite.name resolved to; a frame carries its own name, so only a name that found
+  // nothing is kept aside (to be looked up again only when it changes).
   mutable const SpriteFrame* resolved_ = nullptr;
 
   // The last placement and bounds, and everything they were worked out from: the frame, the
@@ -79,6 +82,7 @@ class SpriteRenderer final : public Renderer {
     WorldRect bounds;
   };
   mutable Placed placed_;
+  mutable std::string unresolvedName_;
 };
 
 }  // namespace engine
