@@ -38,9 +38,12 @@ constexpr std::size_t kAskParent = 4;
 // Only from this many entries on: fewer stay in the caches from one frame to the next, and asking
 // would cost more than it saves.
 constexpr std::size_t kAskFrom = 2048;
-// The first bytes of a component (its place, its object, its flags) and the fields a sprite
+// The first bytes of a component (its place, its object, its flags) and the fields that a sprite
 // renderer's placement or an animator's step reads, which come first in both.
-constexpr std::size_t kComponentHead = 256;
+constexpr std::size_t kRendererHead = 232;
+constexpr std::size_t kAnimatorHead = 144;
+// A parent's transform as far as a child's world position reads it: local values and parent.
+constexpr std::size_t kTransformHead = 48;
 
 void AskFor(const void* at, std::size_t size) {
   const char* p = static_cast<const char*>(at);
@@ -107,8 +110,8 @@ void RenderModule::AdvanceAnimators(float dt) {
   const std::size_t n = list.size();
   const std::size_t ask = AskLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAskComponent < ask) AskFor(list[i + kAskComponent], kComponentHead);
-    if (i + kAskObject < ask) AskFor(&list[i + kAskObject]->gameObject(), sizeof(GameObject));
+    if (i + kAskComponent < ask) AskFor(list[i + kAskComponent], kAnimatorHead);
+    if (i + kAskObject < ask) list[i + kAskObject]->gameObject().AskForFlags();
     Animator* a = list[i];
     if (a->IsActiveAndEnabled() && !a->gameObject().IsDestroying()) a->Advance(dt);
   }
@@ -121,11 +124,11 @@ void RenderModule::ReportLeftScreen() {
   const std::size_t n = renderers_.size();
   const std::size_t ask = AskLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAskComponent < ask) AskFor(renderers_[i + kAskComponent], kComponentHead);
-    if (i + kAskObject < ask) AskFor(&renderers_[i + kAskObject]->gameObject(), sizeof(GameObject));
+    if (i + kAskComponent < ask) AskFor(renderers_[i + kAskComponent], kRendererHead);
+    if (i + kAskObject < ask) AskFor(&renderers_[i + kAskObject]->gameObject().transform(), sizeof(Transform));
     if (i + kAskParent < ask) {
       const GameObject* parent = renderers_[i + kAskParent]->gameObject().transform().Parent();
-      if (parent != nullptr) AskFor(&parent->transform(), sizeof(Transform));
+      if (parent != nullptr) AskFor(&parent->transform(), kTransformHead);
     }
     Renderer* r = renderers_[i];
     WorldRect bounds;
