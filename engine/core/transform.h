@@ -39,6 +39,18 @@ class Transform final {
   // Product of the scales from the root down to this object.
   Vec3 LossyScale() const { return Cached(kScale) ? worldScale_ : WorkOutScale(); }
 
+  // The world position, rotation and scale, the very bits Position(), Rotation() and LossyScale()
+  // give, read without keeping them here (values kept already are used). For a reader that looks
+  // at every object of a crowd each frame while their parents move each frame (the leaving-screen
+  // test of the sprites): values kept here would make every move of the parent read this object
+  // again to drop them.
+  struct World {
+    Vec3 position;
+    float rotation = 0.0f;
+    Vec3 scale;
+  };
+  World ReadWorld() const;
+
   // Maps a point from this object's local space to world space, and back.
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;

@@ -62,10 +62,12 @@ const SpriteFrame* SpriteRenderer::Frame() const {
 bool SpriteRenderer::Place(Placement& out) const {
   const SpriteFrame* frame = Frame();
   if (frame == nullptr) return false;
-  const Transform& t = gameObject().transform();
-  const Vec3 scale = t.LossyScale();
-  const Vec2 position = t.Position().XY();
-  const float rotation = t.Rotation();
+  // Not kept in the transform: most sprites that move are children of a moving object (a
+  // character's picture), and nothing else reads their world values.
+  const Transform::World world = gameObject().transform().ReadWorld();
+  const Vec3 scale = world.scale;
+  const Vec2 position = world.position.XY();
+  const float rotation = world.rotation;
   Placed& p = placed_;
   if (p.valid && p.frame == frame && p.position == position && p.rotation == rotation && p.scale == scale.XY() &&
       p.drawMode == drawMode && p.size == size && p.flipX == flipX && p.flipY == flipY) {
