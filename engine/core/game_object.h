@@ -50,8 +50,6 @@ class GameObject final {
   static std::uint64_t ActiveFlagChanges() { return activeFlagChanges_; }
   // Being destroyed at the end of this step (or already).
   bool IsDestroying() const { return destroying_; }
-  // Asks the cache for the flags above ahead of a pass over many objects that reads them.
-  void AskForFlags() const { __builtin_prefetch(&activeInHierarchy_); }
 
   // Adds a component; its creation steps run as the scene's rules say.
   template <class T, class... Args>

@@ -140,7 +140,7 @@ Vec3 Transform::WorkOutPosition() const {
   return worldPosition_;
 }
 
-Transform::World Transform::ReadWorld() const {
+Transform::World Transform::WorkOutWorld() const {
   // The same operations as WorkOutPosition, WorkOutRotation and WorkOutScale.
   const Transform* p = ParentTransform(*this);
   World w;

@@ -48,8 +48,12 @@ class Transform final {
     Vec3 position;
     float rotation = 0.0f;
     Vec3 scale;
+    bool kept = false;  // all three were kept already
   };
-  World ReadWorld() const;
+  World ReadWorld() const {
+    if ((cached_ & kPlacement) == kPlacement) return {worldPosition_, worldRotation_, worldScale_, true};
+    return WorkOutWorld();
+  }
 
   // Maps a point from this object's local space to world space, and back.
   Vec3 TransformPoint(Vec3 local) const;
@@ -109,6 +113,7 @@ class Transform final {
   // rotation is the sum of the local rotations up the chain and a world scale their product, so
   // a move leaves both as they were; a world position depends on everything.
   static constexpr std::uint8_t kAllValues = kPosition | kRotation | kScale | kVersion;
+  static constexpr std::uint8_t kPlacement = kPosition | kRotation | kScale;
   static constexpr std::uint8_t kMoved = kPosition | kVersion;
   static constexpr std::uint8_t kTurned = kPosition | kRotation | kVersion;
   static constexpr std::uint8_t kScaled = kPosition | kScale | kVersion;
@@ -128,6 +133,7 @@ class Transform final {
   float WorkOutRotation() const;
   Vec3 WorkOutScale() const;
   std::uint64_t WorkOutVersion() const;
+  World WorkOutWorld() const;
   void Keep(CachedValue v) const;
   // Drops the kept values named by `stale` (CachedValue bits) of this object and of every
   // descendant that keeps any.

@@ -26,34 +26,6 @@ void AddOnce(std::vector<T*>& v, T* item) {
   if (std::find(v.begin(), v.end(), item) == v.end()) v.push_back(item);
 }
 
-// The passes over every animator and renderer do little for each, and what they read (the
-// component, its object's flags and transform, the parent's transform for a world position) lies
-// in separate blocks of memory for each: in a crowd of thousands nearly every read is a cache miss,
-// and each waits for the one before it (component, then object, then parent). The passes ask for
-// that memory some entries ahead, one link of the chain at a time (a link is read only once the
-// one before it had time to arrive), so that the misses overlap. Asking changes no result.
-constexpr std::size_t kAskComponent = 12;
-constexpr std::size_t kAskObject = 8;
-constexpr std::size_t kAskParent = 4;
-// Only from this many entries on: fewer stay in the caches from one frame to the next, and asking
-// would cost more than it saves.
-constexpr std::size_t kAskFrom = 2048;
-// The first bytes of a component (its place, its object, its flags) and the fields that a sprite
-// renderer's placement or an animator's step reads, which come first in both.
-constexpr std::size_t kRendererHead = 232;
-constexpr std::size_t kAnimatorHead = 144;
-// A parent's transform as far as a child's world position reads it: local values and parent.
-constexpr std::size_t kTransformHead = 48;
-
-void AskFor(const void* at, std::size_t size) {
-  const char* p = static_cast<const char*>(at);
-  for (std::size_t i = 0; i < size; i += 64) __builtin_prefetch(p + i);
-  __builtin_prefetch(p + size - 1);
-}
-
-// The entries of a pass below which it asks ahead: none for short lists.
-std::size_t AskLimit(std::size_t n) { return n >= kAskFrom ? n : 0; }
-
 }  // namespace
 
 std::uint64_t RenderModule::NextSerial() {
@@ -106,13 +78,7 @@ void RenderModule::AfterLateFrame(Scene& scene) {
 void RenderModule::AdvanceAnimators(float dt) {
   // A copy: animation events may switch animators on or off while we walk the list.
   animatorScratch_.assign(animators_.begin(), animators_.end());
-  const std::vector<Animator*>& list = animatorScratch_;
-  const std::size_t n = list.size();
-  const std::size_t ask = AskLimit(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAskComponent < ask) AskFor(list[i + kAskComponent], kAnimatorHead);
-    if (i + kAskObject < ask) list[i + kAskObject]->gameObject().AskForFlags();
-    Animator* a = list[i];
+  for (Animator* a : animatorScratch_) {
     if (a->IsActiveAndEnabled() && !a->gameObject().IsDestroying()) a->Advance(dt);
   }
 }
@@ -121,16 +87,7 @@ void RenderModule::ReportLeftScreen() {
   views_.clear();
   for (const Camera* c : cameras_) views_.push_back(c->ViewRect());
   leaving_.clear();
-  const std::size_t n = renderers_.size();
-  const std::size_t ask = AskLimit(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAskComponent < ask) AskFor(renderers_[i + kAskComponent], kRendererHead);
-    if (i + kAskObject < ask) AskFor(&renderers_[i + kAskObject]->gameObject().transform(), sizeof(Transform));
-    if (i + kAskParent < ask) {
-      const GameObject* parent = renderers_[i + kAskParent]->gameObject().transform().Parent();
-      if (parent != nullptr) AskFor(&parent->transform(), kTransformHead);
-    }
-    Renderer* r = renderers_[i];
+  for (Renderer* r : renderers_) {
     WorldRect bounds;
     // Nothing to show (no frame, no points) is neither seen nor gone.
     if (!r->Bounds(bounds)) continue;

@@ -43,34 +43,41 @@ void SpriteRenderer::SetSprite(std::string_view name) {
 void SpriteRenderer::ShowFrame(const SpriteFrame& frame) {
   SetSprite(frame.name);
   // The frame the name resolves to, so Frame() need not look it up.
+  if (!SameText(resolvedName_, frame.name)) resolvedName_.assign(frame.name);
   resolved_ = &frame;
 }
 
 const SpriteFrame* SpriteRenderer::Frame() const {
-  // Resolved again only when the name changed. The atlas files each frame under its own name, so
-  // a frame found by a name has exactly that name. The frames are few and shared by many sprites,
-  // so comparing with the frame's name reads memory that is mostly at hand; the copy of a name
-  // that found nothing keeps its capacity.
-  if (resolved_ != nullptr ? SameText(resolved_->name, sprite.name) : SameText(unresolvedName_, sprite.name)) {
-    return resolved_;
+  // Resolved again only when the name changed; the copy keeps its capacity, so frame changes
+  // by an animator do not allocate.
+  if (!SameText(resolvedName_, sprite.name)) {
+    resolvedName_ = sprite.name;
+    resolved_ = sprite.name.empty() ? nullptr : SpriteAtlas::Get().Resolve(sprite.name);
   }
-  resolved_ = sprite.name.empty() ? nullptr : SpriteAtlas::Get().Resolve(sprite.name);
-  if (resolved_ == nullptr) unresolvedName_ = sprite.name;
   return resolved_;
 }
 
 bool SpriteRenderer::Place(Placement& out) const {
   const SpriteFrame* frame = Frame();
   if (frame == nullptr) return false;
-  // Not kept in the transform: most sprites that move are children of a moving object (a
-  // character's picture), and nothing else reads their world values.
-  const Transform::World world = gameObject().transform().ReadWorld();
+  // Read without keeping: most sprites that move are children of an object that moves every frame
+  // (a character's picture), and values kept in them would only make each move of the character
+  // read them to drop them again.
+  const Transform& t = gameObject().transform();
+  const Transform::World world = t.ReadWorld();
   const Vec3 scale = world.scale;
   const Vec2 position = world.position.XY();
   const float rotation = world.rotation;
   Placed& p = placed_;
   if (p.valid && p.frame == frame && p.position == position && p.rotation == rotation && p.scale == scale.XY() &&
       p.drawMode == drawMode && p.size == size && p.flipX == flipX && p.flipY == flipY) {
+    // Still since the last placement: now the transform keeps its world values, so that the next
+    // frames read them at once.
+    if (!world.kept) {
+      t.Position();
+      t.Rotation();
+      t.LossyScale();
+    }
     out = p.placement;
     return true;
   }

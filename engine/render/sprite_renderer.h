@@ -24,6 +24,13 @@ class SpriteRenderer final : public Renderer {
   // What placing the sprite reads comes first: the leaving-screen test places every sprite each
   // frame.
   SpriteRef sprite;
+
+ private:
+  // The name the frame below was resolved from, beside the name it is compared with.
+  mutable std::string resolvedName_;
+  mutable const SpriteFrame* resolved_ = nullptr;
+
+ public:
   bool flipX = false;
   bool flipY = false;
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
@@ -60,10 +67,6 @@ class SpriteRenderer final : public Renderer {
   };
   bool Place(Placement& out) const;
 
-  // The frame sprite.name resolved to; a frame carries its own name, so only a name that found
-  // nothing is kept aside (to be looked up again only when it changes).
-  mutable const SpriteFrame* resolved_ = nullptr;
-
   // The last placement and bounds, and everything they were worked out from: the frame, the
   // object's world position, rotation and scale, and the fields that size and mirror the picture.
   // Every frame asks twice (leaving the screen, drawing) and most sprites stand still.
@@ -82,7 +85,6 @@ class SpriteRenderer final : public Renderer {
     WorldRect bounds;
   };
   mutable Placed placed_;
-  mutable std::string unresolvedName_;
 };
 
 }  // namespace engine
