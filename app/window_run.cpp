@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "app/game_setup.h"
 #include "engine/audio/audio_backend.h"
@@ -16,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/media_libraries.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
@@ -105,8 +105,6 @@ int RunWindow(const Options& options) {
   }
 #endif
   Stopwatch watch;
-  // SDL_mixer and the libraries it brings load while the store opens and SDL opens the display.
-  std::jthread openingMixer([] { engine::Mixer(); });
   GameSetup setup(options);
   const double setupMs = watch.Lap();
   if (!setup.ok()) return 2;
@@ -114,6 +112,12 @@ int RunWindow(const Options& options) {
   engine::WindowOptions windowOptions;
   windowOptions.fullscreen = options.fullscreen;
   windowOptions.integerScale = options.integerScale;
+  // SDL_mixer and SDL_ttf, and the libraries they bring, load while SDL opens the display; the
+  // sound thread then finds SDL_mixer ready. (SDL_image opens on the sheets' decoding thread.)
+  windowOptions.loadLibraries = [] {
+    engine::Mixer();
+    engine::Fonts();
+  };
   // The sound device and the first scene are made while SDL makes the window and the renderer,
   // on the window's second thread. Until it ends, that thread alone touches the scene, the audio
   // backend and SDL's audio part, and this one only SDL's video part (SDL's event queue, which

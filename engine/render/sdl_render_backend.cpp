@@ -5,9 +5,9 @@
 #include <thread>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/log.h"
+#include "engine/render/media_libraries.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_sheet.h"
@@ -120,20 +120,26 @@ struct SheetImages::Worker {
   std::thread thread;
 };
 
-SheetImages::SheetImages(const SpriteAtlas& atlas) : worker_(std::make_unique<Worker>()) {
-  for (const SpriteSheet& sheet : atlas.Sheets()) paths_.push_back(sheet.imagePath);
-  images_.assign(paths_.size(), nullptr);
-  frames_.resize(paths_.size());
-  for (std::size_t i = 0; i < atlas.FrameCount(); ++i) {
-    const SpriteFrame& f = atlas.FrameAt(i);
-    const auto sheet = static_cast<std::size_t>(f.sheet);
-    if (f.sheet >= 0 && sheet < frames_.size()) frames_[sheet].push_back(&f);
-  }
-  // Only this thread uses SDL_image until Wait returns; decoding touches no state of SDL's video.
-  worker_->thread = std::thread([this] {
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return;
+SheetImages::SheetImages(const SpriteAtlas& atlas)
+    : SheetImages([&atlas]() -> const SpriteAtlas& { return atlas; }) {}
+
+SheetImages::SheetImages(std::function<const SpriteAtlas&()> atlas) : worker_(std::make_unique<Worker>()) {
+  // Only this thread uses SDL_image, and the fields below, until Wait returns; decoding touches no
+  // state of SDL's video.
+  worker_->thread = std::thread([this, atlas = std::move(atlas)] {
+    const SpriteAtlas& sheets = atlas();
+    for (const SpriteSheet& sheet : sheets.Sheets()) paths_.push_back(sheet.imagePath);
+    images_.assign(paths_.size(), nullptr);
+    frames_.resize(paths_.size());
+    for (std::size_t i = 0; i < sheets.FrameCount(); ++i) {
+      const SpriteFrame& f = sheets.FrameAt(i);
+      const auto sheet = static_cast<std::size_t>(f.sheet);
+      if (f.sheet >= 0 && sheet < frames_.size()) frames_[sheet].push_back(&f);
+    }
+    const ImageLibrary* img = Images();
+    if (img == nullptr || (img->Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return;
     for (std::size_t i = 0; i < paths_.size(); ++i) {
-      images_[i] = IMG_Load(paths_[i].c_str());
+      images_[i] = img->Load(paths_[i].c_str());
       if (images_[i] == nullptr) continue;
       for (const SpriteFrame* f : frames_[i]) {
         FrameCoverage c;
@@ -168,7 +174,13 @@ SDL_Surface* SheetImages::Take(std::size_t i) {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SpriteAtlas& atlas, std::unique_ptr<SheetImages> images)
     : renderer_(renderer), atlas_(atlas), text_(std::make_unique<TextCache>(renderer)), images_(std::move(images)) {
   if (images_ != nullptr) coverage_ = images_->TakeCoverage();
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogError(std::string("render: PNG support missing: ") + IMG_GetError());
+  std::string why;
+  img_ = Images(&why);
+  if (img_ == nullptr) {
+    LogError("render: " + why + "; no sprite can be drawn");
+  } else if ((img_->Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    LogError(std::string("render: PNG support missing: ") + IMG_GetError());
+  }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -193,7 +205,7 @@ SDL_Texture* SdlRenderBackend::SheetTexture(int sheet) {
     t = SDL_CreateTextureFromSurface(renderer_, image);
     SDL_FreeSurface(image);
   }
-  if (t == nullptr) t = IMG_LoadTexture(renderer_, s.imagePath.c_str());
+  if (t == nullptr && img_ != nullptr) t = img_->LoadTexture(renderer_, s.imagePath.c_str());
   if (t == nullptr) {
     sheetFailed_[i] = true;
     LogError("render: cannot load " + s.imagePath + ": " + IMG_GetError());
@@ -445,7 +457,8 @@ std::string SdlRenderBackend::SaveScreenshot(const std::string& path) {
   SDL_SetRenderTarget(renderer_, nullptr);
   std::string error;
   if (read != 0) error = std::string("cannot read the frame back: ") + SDL_GetError();
-  else if (IMG_SavePNG(surface, path.c_str()) != 0) error = "cannot write " + path + ": " + IMG_GetError();
+  else if (img_ == nullptr) error = "cannot write " + path + ": SDL_image could not be opened";
+  else if (img_->SavePNG(surface, path.c_str()) != 0) error = "cannot write " + path + ": " + IMG_GetError();
   SDL_FreeSurface(surface);
   return error;
 }

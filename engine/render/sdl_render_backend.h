@@ -5,6 +5,7 @@
 // nearest-neighbour filtering; text goes through the TextCache at the output resolution, so it
 // stays sharp in a large window.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+struct ImageLibrary;
 class SpriteAtlas;
 class TextCache;
 struct SpriteFrame;
@@ -51,6 +53,9 @@ std::size_t FirstShownCommand(const DrawList& list, const CoverageMap& coverage,
 class SheetImages final {
  public:
   explicit SheetImages(const SpriteAtlas& atlas);
+  // The worker first asks atlas() for the atlas (SpriteAtlas::Get reads every sheet's JSON file,
+  // which then happens on the worker too); it must be safe to call from another thread.
+  explicit SheetImages(std::function<const SpriteAtlas&()> atlas);
   ~SheetImages();
   SheetImages(const SheetImages&) = delete;
   SheetImages& operator=(const SheetImages&) = delete;
@@ -110,6 +115,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DrawText(const DrawCommand& c);
 
   SDL_Renderer* renderer_;
+  const ImageLibrary* img_ = nullptr;  // SDL_image, opened at run time
   SpriteAtlas& atlas_;
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<SheetImages> images_;

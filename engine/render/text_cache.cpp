@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "engine/core/log.h"
+#include "engine/render/media_libraries.h"
 
 namespace engine {
 
@@ -19,7 +19,13 @@ constexpr int kMaxPixelSize = 512;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  ttfReady_ = TTF_Init() == 0;
+  std::string why;
+  ttf_ = Fonts(&why);
+  if (ttf_ == nullptr) {
+    LogError("text: " + why + "; no text is drawn");
+    return;
+  }
+  ttfReady_ = ttf_->Init() == 0;
   if (!ttfReady_) LogError(std::string("text: TTF_Init failed: ") + TTF_GetError());
 }
 
@@ -28,9 +34,9 @@ TextCache::~TextCache() {
     for (auto& [text, e] : entries) SDL_DestroyTexture(e.texture);
   }
   for (auto& [size, font] : fonts_) {
-    if (font != nullptr) TTF_CloseFont(font);
+    if (font != nullptr) ttf_->CloseFont(font);
   }
-  if (ttfReady_) TTF_Quit();
+  if (ttfReady_) ttf_->Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize) {
@@ -40,7 +46,7 @@ TTF_Font* TextCache::Font(int pixelSize) {
   if (it != fonts_.end()) return it->second;
   TTF_Font* font = nullptr;
   for (const char* path : kFontPaths) {
-    if ((font = TTF_OpenFont(path, pixelSize)) != nullptr) break;
+    if ((font = ttf_->OpenFont(path, pixelSize)) != nullptr) break;
   }
   if (font == nullptr && !fontMissingLogged_) {
     fontMissingLogged_ = true;
@@ -61,8 +67,9 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize) {
   if (font == nullptr) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   // Wrapped rendering with width 0 breaks only at newlines.
-  SDL_Surface* surface = text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
-                                                              : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  SDL_Surface* surface = text.find('\n') != std::string::npos
+                             ? ttf_->RenderUTF8BlendedWrapped(font, text.c_str(), white, 0)
+                             : ttf_->RenderUTF8Blended(font, text.c_str(), white);
   if (surface == nullptr) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   Entry e{texture, surface->w, surface->h, frame_};
@@ -78,10 +85,10 @@ bool TextCache::Measure(std::string_view text, int pixelSize, int& width, int& h
   width = height = 0;
   if (font == nullptr) return false;
   if (text.empty()) {
-    height = TTF_FontHeight(font);
+    height = ttf_->FontHeight(font);
     return true;
   }
-  return TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) == 0;
+  return ttf_->SizeUTF8(font, std::string(text).c_str(), &width, &height) == 0;
 }
 
 void TextCache::EndFrame() {

@@ -15,6 +15,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+struct FontLibrary;
+
 class TextCache final {
  public:
   struct Entry {
@@ -51,6 +53,7 @@ class TextCache final {
   using Entries = std::unordered_map<std::string, Entry, NameHash, std::equal_to<>>;
 
   SDL_Renderer* renderer_;
+  const FontLibrary* ttf_ = nullptr;  // SDL_ttf, opened at run time
   std::map<int, TTF_Font*> fonts_;
   std::map<int, Entries> entries_;  // by pixel size
   std::uint64_t frame_ = 0;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -26,20 +29,44 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // Opening X11's input method reads the locale's whole table of compose sequences (some 5,700
   // lines for every UTF-8 locale, about 8 ms). The game takes no typed text, only keys by
   // scancode, so it needs none of them; a table the player chose is left alone. Set before the
-  // sheets' decoding thread starts: setenv must not run beside a getenv.
+  // threads below start (a window run starts none before): setenv must not run beside a getenv.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
+  // The first part of SDL started connects to the session bus, which loads libdbus (and without a
+  // bus tries to launch one). Done before our threads start: while one thread loads a library, no
+  // other can load one or start a thread (the dynamic loader's lock), and the libraries loaded
+  // below would otherwise hold up the display's start.
+  w->eventsStarted_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   // Opening the display and making the renderer take the longest part of the start: the sprite
-  // sheets are decoded meanwhile.
-  auto images = std::make_unique<SheetImages>(SpriteAtlas::Get());
+  // sheets are read and decoded meanwhile.
+  auto images = std::make_unique<SheetImages>([]() -> const SpriteAtlas& { return SpriteAtlas::Get(); });
+  // Both threads below are declared after the window, so they are joined before a failed window
+  // quits SDL's video part, and both start before any library loads (see above): whileOpening
+  // waits until the video part is up, and a window that fails before that stops it unrun.
+  std::mutex videoMutex;
+  std::condition_variable_any videoStarted;
+  bool videoUp = false;
+  std::jthread meanwhile;
+  if (options.whileOpening) {
+    meanwhile = std::jthread([&](std::stop_token stop) {
+      std::unique_lock lock(videoMutex);
+      if (!videoStarted.wait(lock, stop, [&] { return videoUp; })) return;
+      lock.unlock();
+      options.whileOpening();
+    });
+  }
+  std::jthread loading;
+  if (options.loadLibraries) loading = std::jthread(options.loadLibraries);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   w->videoStarted_ = true;
   w->logicalWidth_ = options.logicalWidth;
   w->logicalHeight_ = options.logicalHeight;
   Screen::SetLogicalSize(options.logicalWidth, options.logicalHeight);
-  // Declared after the window, so it is joined before a failed window quits SDL's video part.
-  std::jthread meanwhile;
-  if (options.whileOpening) meanwhile = std::jthread(options.whileOpening);
+  {
+    const std::lock_guard lock(videoMutex);
+    videoUp = true;
+  }
+  videoStarted.notify_one();
 
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -77,6 +104,7 @@ Window::~Window() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 bool Window::HandleEvent(const SDL_Event& e) {

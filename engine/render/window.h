@@ -50,10 +50,14 @@ struct WindowOptions {
   // Not shown on screen (tests that only want a drawing surface).
   bool hidden = false;
   // Work that Create runs on a thread of its own while it makes the window and the renderer
-  // (loading the GL driver takes the longest part of the start): started once SDL's video part
-  // is up and Screen has the logical size, joined before Create returns, whether it succeeds or
-  // not. It must not use SDL's video part.
+  // (loading the GL driver takes the longest part of the start): run once SDL's video part is up
+  // and Screen has the logical size, joined before Create returns, whether it succeeds or not (not
+  // run at all when the video part cannot start). It must not use SDL's video part.
   std::function<void()> whileOpening;
+  // Libraries to load meanwhile (dlopen), on a thread of its own from the start of Create, joined
+  // before Create returns. Loading them at once would hold up the display's start and the other
+  // threads: the dynamic loader lets one thread at a time load libraries or start threads.
+  std::function<void()> loadLibraries;
 };
 
 class Window final {
@@ -113,6 +117,7 @@ class Window final {
   std::function<void(bool)> onFocus_;
   bool focused_ = true;
   bool fullscreen_ = false;
+  bool eventsStarted_ = false;
   bool videoStarted_ = false;
   int logicalWidth_ = 1280;
   int logicalHeight_ = 720;

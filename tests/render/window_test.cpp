@@ -75,13 +75,22 @@ SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = 0) {
 void WindowRoundTrip() {
   std::string error;
   WindowOptions options;
-  std::thread::id openedOn;
-  options.whileOpening = [&] { openedOn = std::this_thread::get_id(); };
+  std::thread::id openedOn, loadedOn;
+  bool videoUpMeanwhile = false;
+  options.whileOpening = [&] {
+    openedOn = std::this_thread::get_id();
+    // Started with its thread before SDL's video part, it runs only once that is up.
+    videoUpMeanwhile = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  };
+  options.loadLibraries = [&] { loadedOn = std::this_thread::get_id(); };
   auto window = Window::Create(options, &error);
   ASSERT_NE(window, nullptr) << error;
-  // The work given for the time the window takes ran on another thread and is over.
+  // The work given for the time the window takes ran on other threads and is over.
   EXPECT_NE(openedOn, std::thread::id());
   EXPECT_NE(openedOn, std::this_thread::get_id());
+  EXPECT_TRUE(videoUpMeanwhile);
+  EXPECT_NE(loadedOn, std::thread::id());
+  EXPECT_NE(loadedOn, std::this_thread::get_id());
 
   std::vector<bool> focus;
   window->SetFocusHandler([&](bool focused) { focus.push_back(focused); });
