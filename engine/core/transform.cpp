@@ -140,6 +140,19 @@ Vec3 Transform::WorkOutPosition() const {
   return worldPosition_;
 }
 
+Transform::World Transform::WorkOutWorld() const {
+  // The same operations as WorkOutPosition, WorkOutRotation and WorkOutScale.
+  const Transform* p = ParentTransform(*this);
+  World w;
+  if (Cached(kPosition)) w.position = worldPosition_;
+  else w.position = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+  if (Cached(kRotation)) w.rotation = worldRotation_;
+  else w.rotation = localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
+  if (Cached(kScale)) w.scale = worldScale_;
+  else w.scale = p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+  return w;
+}
+
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = ParentTransform(*this);
   SetLocalPosition(p != nullptr ? p->InverseTransformPoint(world) : world);

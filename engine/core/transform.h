@@ -39,6 +39,22 @@ class Transform final {
   // Product of the scales from the root down to this object.
   Vec3 LossyScale() const { return Cached(kScale) ? worldScale_ : WorkOutScale(); }
 
+  // The world position, rotation and scale, the very bits Position(), Rotation() and LossyScale()
+  // give, read without keeping them here (values kept already are used). For a reader that looks
+  // at every object of a crowd each frame while their parents move each frame (the leaving-screen
+  // test of the sprites): values kept here would make every move of the parent read this object
+  // again to drop them.
+  struct World {
+    Vec3 position;
+    float rotation = 0.0f;
+    Vec3 scale;
+    bool kept = false;  // all three were kept already
+  };
+  World ReadWorld() const {
+    if ((cached_ & kPlacement) == kPlacement) return {worldPosition_, worldRotation_, worldScale_, true};
+    return WorkOutWorld();
+  }
+
   // Maps a point from this object's local space to world space, and back.
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -97,6 +113,7 @@ class Transform final {
   // rotation is the sum of the local rotations up the chain and a world scale their product, so
   // a move leaves both as they were; a world position depends on everything.
   static constexpr std::uint8_t kAllValues = kPosition | kRotation | kScale | kVersion;
+  static constexpr std::uint8_t kPlacement = kPosition | kRotation | kScale;
   static constexpr std::uint8_t kMoved = kPosition | kVersion;
   static constexpr std::uint8_t kTurned = kPosition | kRotation | kVersion;
   static constexpr std::uint8_t kScaled = kPosition | kScale | kVersion;
@@ -116,6 +133,7 @@ class Transform final {
   float WorkOutRotation() const;
   Vec3 WorkOutScale() const;
   std::uint64_t WorkOutVersion() const;
+  World WorkOutWorld() const;
   void Keep(CachedValue v) const;
   // Drops the kept values named by `stale` (CachedValue bits) of this object and of every
   // descendant that keeps any.

@@ -31,8 +31,8 @@ class Renderer : public Component {
 
  private:
   friend class RenderModule;
+  bool seen_ = false;  // beside sortingOrder, in what would be padding
   std::uint64_t serial_;
-  bool seen_ = false;
 };
 
 }  // namespace engine

@@ -60,13 +60,24 @@ const SpriteFrame* SpriteRenderer::Frame() const {
 bool SpriteRenderer::Place(Placement& out) const {
   const SpriteFrame* frame = Frame();
   if (frame == nullptr) return false;
+  // Read without keeping: most sprites that move are children of an object that moves every frame
+  // (a character's picture), and values kept in them would only make each move of the character
+  // read them to drop them again.
   const Transform& t = gameObject().transform();
-  const Vec3 scale = t.LossyScale();
-  const Vec2 position = t.Position().XY();
-  const float rotation = t.Rotation();
+  const Transform::World world = t.ReadWorld();
+  const Vec3 scale = world.scale;
+  const Vec2 position = world.position.XY();
+  const float rotation = world.rotation;
   Placed& p = placed_;
   if (p.valid && p.frame == frame && p.position == position && p.rotation == rotation && p.scale == scale.XY() &&
       p.drawMode == drawMode && p.size == size && p.flipX == flipX && p.flipY == flipY) {
+    // Still since the last placement: now the transform keeps its world values, so that the next
+    // frames read them at once.
+    if (!world.kept) {
+      t.Position();
+      t.Rotation();
+      t.LossyScale();
+    }
     out = p.placement;
     return true;
   }

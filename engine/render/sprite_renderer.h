@@ -21,14 +21,23 @@ class SpriteRenderer final : public Renderer {
  public:
   static constexpr std::string_view kTypeName = "SpriteRenderer";
 
+  // What placing the sprite reads comes first: the leaving-screen test places every sprite each
+  // frame.
   SpriteRef sprite;
-  // Multiplies the picture; alpha is the opacity.
-  Color color = Color::White();
+
+ private:
+  // The name the frame below was resolved from, beside the name it is compared with.
+  mutable std::string resolvedName_;
+  mutable const SpriteFrame* resolved_ = nullptr;
+
+ public:
   bool flipX = false;
   bool flipY = false;
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
   // World units covered in Tiled mode (before the object's scale).
   Vec2 size{1, 1};
+  // Multiplies the picture; alpha is the opacity.
+  Color color = Color::White();
   // Shift of the picture inside its rectangle, in fractions of the frame; wraps around.
   Vec2 uvOffset;
   // How many times the frame repeats across the rectangle in Simple mode.
@@ -57,9 +66,6 @@ class SpriteRenderer final : public Renderer {
     bool mirrorY = false;
   };
   bool Place(Placement& out) const;
-
-  mutable std::string resolvedName_;
-  mutable const SpriteFrame* resolved_ = nullptr;
 
   // The last placement and bounds, and everything they were worked out from: the frame, the
   // object's world position, rotation and scale, and the fields that size and mirror the picture.

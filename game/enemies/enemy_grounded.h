@@ -27,6 +27,17 @@ namespace game {
 class Controller2D;
 
 class EnemyGrounded final : public engine::Component, public ICanTakeDamage, public IPlayerRespawnListener {
+  // The private state that every frame's steps read comes first, beside the component's own
+  // fields; the frame steps read nothing of the names further down.
+  bool isWaiting = false;
+  float waitingTime = 0.0f;
+  float _fireIn = 2.0f;
+  engine::Vec2 _direction{-1.0f, 0.0f};
+  float velocityXSmoothing = 0.0f;
+  engine::Animator* animator = nullptr;
+  // Set every frame, so looked up once per controller.
+  engine::Animator::Param speedParam_{"speed"};
+
  public:
   static constexpr std::string_view kTypeName = "EnemyGrounded";
 
@@ -55,22 +66,14 @@ class EnemyGrounded final : public engine::Component, public ICanTakeDamage, pub
   // Seconds of stun after each hit.
   float sockingTime = 0.5f;
 
-  // ---- hurt and death
-  engine::TemplateRef BonusItem;
-  engine::TemplateRef HurtEffect;
-  engine::TemplateRef DestroyEffect;
+  // ---- hurt and death (the effects and sounds are further down)
   // Seconds from death to the removal of the object.
   float destroyTime = 1.5f;
   int pointToGivePlayer = 100;
   // Where the player is looked for and struck.
   engine::LayerMask playerLayer = 0;
   float health = 50.0f;
-  // Not played by any step: the melee strike has no sound of its own.
-  engine::SoundRef soundMeleeAttack;
-  engine::SoundRef soundRangAttack;
-  engine::SoundRef hurtSound;
   float hurtSoundVolume = 0.5f;
-  engine::SoundRef deadSound;
   float deadSoundVolume = 0.5f;
 
   // ---- attacks
@@ -88,8 +91,6 @@ class EnemyGrounded final : public engine::Component, public ICanTakeDamage, pub
   float meleeDamage = 20.0f;
   // Where shots appear.
   engine::ObjectRef rangePoint;
-  // The shot: a template carrying a Projectile.
-  engine::TemplateRef rangeprojectile;
   // Seconds from the start of a ranged attack to the launch.
   float fireDelay = 0.1f;
 
@@ -100,6 +101,19 @@ class EnemyGrounded final : public engine::Component, public ICanTakeDamage, pub
   // Units per second.
   engine::Vec3 velocity;
   Controller2D* controller = nullptr;
+
+  // ---- names, which no frame step reads (after the fields above, so that each frame reads few
+  // cache lines of a grunt)
+  engine::TemplateRef BonusItem;
+  engine::TemplateRef HurtEffect;
+  engine::TemplateRef DestroyEffect;
+  // Not played by any step: the melee strike has no sound of its own.
+  engine::SoundRef soundMeleeAttack;
+  engine::SoundRef soundRangAttack;
+  engine::SoundRef hurtSound;
+  engine::SoundRef deadSound;
+  // The shot: a template carrying a Projectile.
+  engine::TemplateRef rangeprojectile;
 
   void Fields(engine::FieldVisitor& v) override;
   std::string Validate() override;
@@ -129,17 +143,9 @@ class EnemyGrounded final : public engine::Component, public ICanTakeDamage, pub
   engine::Routine FireObjectCo();
   engine::Routine CheckMeleeAttack(float delay);
 
-  bool isWaiting = false;
-  float waitingTime = 0.0f;
   float currentHealth = 50.0f;
-  float _fireIn = 2.0f;
-  engine::Vec2 _direction{-1.0f, 0.0f};
   engine::Vec2 _startPosition;
   engine::Vec2 _startScale{1.0f, 1.0f};
-  engine::Animator* animator = nullptr;
-  // Set every frame, so looked up once per controller.
-  engine::Animator::Param speedParam_{"speed"};
-  float velocityXSmoothing = 0.0f;
   engine::Vec2 pushForce;
   float _directionFace = 0.0f;
 };

@@ -162,5 +162,40 @@ TEST(TransformTest, KeptRotationAndScaleFollowTurnsAndScalingsAfterMoves) {
   }
 }
 
+// The leaving-screen test reads sprites through ReadWorld, which keeps nothing: it must give the
+// very bits of the kept reads, whether the object keeps values or not, after any change up the chain.
+TEST(TransformTest, ReadWorldGivesTheBitsOfTheKeptReads) {
+  Scene scene("T");
+  GameObject& root = scene.CreateObject("Root");
+  GameObject& mid = scene.CreateObject("Mid", &root);
+  GameObject& leaf = scene.CreateObject("Leaf", &mid);
+  mid.transform().SetLocalPosition({1.3f, -0.7f, 0});
+  leaf.transform().SetLocalPosition({0.1f, -0.55f, 0});
+  leaf.transform().SetLocalRotation(-12.5f);
+  const std::vector<void (*)(Transform&)> changes = {
+      [](Transform& t) { t.SetLocalPosition({3.7f, 1.1f, 0}); },
+      [](Transform& t) { t.SetLocalRotation(33.3f); },
+      [](Transform& t) { t.SetLocalScale({-1.5f, 0.75f, 1}); },
+      [](Transform& t) { t.SetLocalPosition({-2.9f, 8.01f, 0}); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i](root.transform());
+    // Read first without keeping, then kept, then again with the values kept.
+    const Transform& t = leaf.transform();
+    const Transform::World unkept = t.ReadWorld();
+    const Vec3 position = t.Position();
+    const float rotation = t.Rotation();
+    const Vec3 scale = t.LossyScale();
+    const Transform::World kept = t.ReadWorld();
+    for (const Transform::World& w : {unkept, kept}) {
+      EXPECT_EQ(w.position.x, position.x) << i;
+      EXPECT_EQ(w.position.y, position.y) << i;
+      EXPECT_EQ(w.rotation, rotation) << i;
+      EXPECT_EQ(w.scale.x, scale.x) << i;
+      EXPECT_EQ(w.scale.y, scale.y) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
