@@ -1,8 +1,8 @@
 #include "engine/render/media_libraries.h"
 
-#include <SDL.h>
-
 #include <mutex>
+
+#include "engine/render/loaded_library.h"
 
 namespace engine {
 
@@ -12,19 +12,14 @@ namespace {
 constexpr const char* kImageLibraryName = "libSDL2_image-2.0.so.0";
 constexpr const char* kFontLibraryName = "libSDL2_ttf-2.0.so.0";
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& out) {
-  out = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-  return out != nullptr;
-}
-
 const ImageLibrary* OpenImages() {
   void* library = SDL_LoadObject(kImageLibraryName);
   if (library == nullptr) return nullptr;
   static ImageLibrary img;
-  const bool complete = Find(library, "IMG_Init", img.Init) && Find(library, "IMG_Load", img.Load) &&
-                        Find(library, "IMG_LoadTexture", img.LoadTexture) &&
-                        Find(library, "IMG_SavePNG", img.SavePNG);
+  const bool complete = FindFunction(library, "IMG_Init", img.Init) &&
+                        FindFunction(library, "IMG_Load", img.Load) &&
+                        FindFunction(library, "IMG_LoadTexture", img.LoadTexture) &&
+                        FindFunction(library, "IMG_SavePNG", img.SavePNG);
   return complete ? &img : nullptr;
 }
 
@@ -32,26 +27,15 @@ const FontLibrary* OpenFonts() {
   void* library = SDL_LoadObject(kFontLibraryName);
   if (library == nullptr) return nullptr;
   static FontLibrary ttf;
-  const bool complete =
-      Find(library, "TTF_Init", ttf.Init) && Find(library, "TTF_Quit", ttf.Quit) &&
-      Find(library, "TTF_OpenFont", ttf.OpenFont) && Find(library, "TTF_CloseFont", ttf.CloseFont) &&
-      Find(library, "TTF_FontHeight", ttf.FontHeight) &&
-      Find(library, "TTF_RenderUTF8_Blended", ttf.RenderUTF8Blended) &&
-      Find(library, "TTF_RenderUTF8_Blended_Wrapped", ttf.RenderUTF8BlendedWrapped) &&
-      Find(library, "TTF_SizeUTF8", ttf.SizeUTF8);
+  const bool complete = FindFunction(library, "TTF_Init", ttf.Init) &&
+                        FindFunction(library, "TTF_Quit", ttf.Quit) &&
+                        FindFunction(library, "TTF_OpenFont", ttf.OpenFont) &&
+                        FindFunction(library, "TTF_CloseFont", ttf.CloseFont) &&
+                        FindFunction(library, "TTF_FontHeight", ttf.FontHeight) &&
+                        FindFunction(library, "TTF_RenderUTF8_Blended", ttf.RenderUTF8Blended) &&
+                        FindFunction(library, "TTF_RenderUTF8_Blended_Wrapped", ttf.RenderUTF8BlendedWrapped) &&
+                        FindFunction(library, "TTF_SizeUTF8", ttf.SizeUTF8);
   return complete ? &ttf : nullptr;
-}
-
-// Opens a library once, remembering why it failed.
-template <typename Library>
-const Library* OpenOnce(std::once_flag& once, const Library*& library, std::string& problem,
-                        const Library* (*open)(), const char* name, std::string* why) {
-  std::call_once(once, [&] {
-    library = open();
-    if (library == nullptr) problem = std::string("cannot open ") + name + ": " + SDL_GetError();
-  });
-  if (why != nullptr) *why = problem;
-  return library;
 }
 
 }  // namespace
