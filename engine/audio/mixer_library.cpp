@@ -1,7 +1,5 @@
 #include "engine/audio/mixer_library.h"
 
-#include <mutex>
-
 #include "engine/render/loaded_library.h"
 
 namespace engine {
@@ -29,11 +27,6 @@ const MixerLibrary* Open() {
 
 }  // namespace
 
-const MixerLibrary* Mixer(std::string* why) {
-  static std::once_flag once;
-  static const MixerLibrary* mixer = nullptr;
-  static std::string problem;
-  return OpenOnce(once, mixer, problem, &Open, kLibraryName, why);
-}
+const MixerLibrary* Mixer(std::string* why) { return OpenOnce<&Open>(kLibraryName, why); }
 
 }  // namespace engine

@@ -17,13 +17,16 @@ bool FindFunction(void* library, const char* name, Function& out) {
   return out != nullptr;
 }
 
-// Opens a library once with open (nullptr when it cannot be opened or lacks a function),
-// remembering why it failed; later callers wait for the first and get the same answer in *why.
-template <typename Library>
-const Library* OpenOnce(std::once_flag& once, const Library*& library, std::string& problem,
-                        const Library* (*open)(), const char* name, std::string* why) {
+// Opens a library once with Open (which gives nullptr when it cannot be opened or lacks a
+// function), remembering why it failed; later callers, from any thread, wait for the first and get
+// the same answer in *why. Each Open has its own once.
+template <auto Open>
+auto OpenOnce(const char* name, std::string* why) -> decltype(Open()) {
+  static std::once_flag once;
+  static decltype(Open()) library = nullptr;
+  static std::string problem;
   std::call_once(once, [&] {
-    library = open();
+    library = Open();
     if (library == nullptr) problem = std::string("cannot open ") + name + ": " + SDL_GetError();
   });
   if (why != nullptr) *why = problem;

@@ -1,7 +1,5 @@
 #include "engine/render/media_libraries.h"
 
-#include <mutex>
-
 #include "engine/render/loaded_library.h"
 
 namespace engine {
@@ -40,18 +38,8 @@ const FontLibrary* OpenFonts() {
 
 }  // namespace
 
-const ImageLibrary* Images(std::string* why) {
-  static std::once_flag once;
-  static const ImageLibrary* library = nullptr;
-  static std::string problem;
-  return OpenOnce(once, library, problem, &OpenImages, kImageLibraryName, why);
-}
+const ImageLibrary* Images(std::string* why) { return OpenOnce<&OpenImages>(kImageLibraryName, why); }
 
-const FontLibrary* Fonts(std::string* why) {
-  static std::once_flag once;
-  static const FontLibrary* library = nullptr;
-  static std::string problem;
-  return OpenOnce(once, library, problem, &OpenFonts, kFontLibraryName, why);
-}
+const FontLibrary* Fonts(std::string* why) { return OpenOnce<&OpenFonts>(kFontLibraryName, why); }
 
 }  // namespace engine
