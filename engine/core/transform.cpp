@@ -133,23 +133,32 @@ void Transform::RemoveChild(GameObject& child) {
   if (children_.size() >= kKeepingBits) keepingChildren_ |= 1u << (kKeepingBits - 1);
 }
 
-Vec3 Transform::WorkOutPosition() const {
+Vec3 Transform::ChainPosition() const {
   const Transform* p = ParentTransform(*this);
-  worldPosition_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+  return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+float Transform::ChainRotation() const {
+  const Transform* p = ParentTransform(*this);
+  return localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
+}
+
+Vec3 Transform::ChainScale() const {
+  const Transform* p = ParentTransform(*this);
+  return p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::WorkOutPosition() const {
+  worldPosition_ = ChainPosition();
   Keep(kPosition);
   return worldPosition_;
 }
 
 Transform::World Transform::WorkOutWorld() const {
-  // The same operations as WorkOutPosition, WorkOutRotation and WorkOutScale.
-  const Transform* p = ParentTransform(*this);
   World w;
-  if (Cached(kPosition)) w.position = worldPosition_;
-  else w.position = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
-  if (Cached(kRotation)) w.rotation = worldRotation_;
-  else w.rotation = localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
-  if (Cached(kScale)) w.scale = worldScale_;
-  else w.scale = p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+  w.position = Cached(kPosition) ? worldPosition_ : ChainPosition();
+  w.rotation = Cached(kRotation) ? worldRotation_ : ChainRotation();
+  w.scale = Cached(kScale) ? worldScale_ : ChainScale();
   return w;
 }
 
@@ -164,8 +173,7 @@ void Transform::SetLocalPosition(Vec3 local) {
 }
 
 float Transform::WorkOutRotation() const {
-  const Transform* p = ParentTransform(*this);
-  worldRotation_ = localRotation_ + (p != nullptr ? p->Rotation() : 0.0f);
+  worldRotation_ = ChainRotation();
   Keep(kRotation);
   return worldRotation_;
 }
@@ -186,8 +194,7 @@ void Transform::SetLocalScale(Vec3 scale) {
 }
 
 Vec3 Transform::WorkOutScale() const {
-  const Transform* p = ParentTransform(*this);
-  worldScale_ = p != nullptr ? Multiply(p->LossyScale(), localScale_) : localScale_;
+  worldScale_ = ChainScale();
   Keep(kScale);
   return worldScale_;
 }

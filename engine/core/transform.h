@@ -129,6 +129,10 @@ class Transform final {
   void List();
 
   bool Cached(CachedValue v) const { return (cached_ & v) != 0; }
+  // A world value worked out from the local one and the parent's, without keeping it.
+  Vec3 ChainPosition() const;
+  float ChainRotation() const;
+  Vec3 ChainScale() const;
   Vec3 WorkOutPosition() const;
   float WorkOutRotation() const;
   Vec3 WorkOutScale() const;

@@ -31,10 +31,7 @@ bool IsFiniteBox(const b2AABB& box) {
     shape.shape->ComputeAABB(&shape.aabb, b2Transform(p, q), 0);
     return shape.aabb;
   }
-  shape.box.px = p.x;
-  shape.box.py = p.y;
-  shape.box.c = q.c;
-  shape.box.s = q.s;
+  shape.box.SetPlace(b2Transform(p, q));
   b2AABB aabb;
   BoxAABB(shape.box, &aabb);
   shape.aabb = aabb;

@@ -246,18 +246,10 @@ void QueryTrees::Remove(ColliderShape& shape, int layer, bool fixed) {
   UpdateOccupied(layer);
 }
 
-void QueryTrees::MoveOther(ColliderShape& shape, int layer, bool fixed, b2AABB aabb, b2Vec2 displacement) {
+void QueryTrees::MoveFixed(ColliderShape& shape, int layer, const b2AABB& aabb, b2Vec2 displacement) {
   Layer& l = layers_[layer];
-  b2AABB fat;
-  if (fixed) {
-    l.gridStale = true;
-    if (shape.proxyId >= 0) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
-  } else if (shape.proxyId >= 0 && MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) {
-    Refile(l, shape, fat);
-  }
-  if (shape.triggerProxyId >= 0 && MovingGrid::Refiles(shape.triggerFiledBox, aabb, displacement, fat)) {
-    RefileTrigger(shape, fat);
-  }
+  l.gridStale = true;
+  if (shape.proxyId >= 0) l.fixed.MoveProxy(shape.proxyId, aabb, displacement);
 }
 
 void QueryTrees::RefileTrigger(ColliderShape& shape, const b2AABB& fat) {

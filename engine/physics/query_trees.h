@@ -140,14 +140,14 @@ class QueryTrees final {
   // that files nothing again (most) keeps aabb in registers: the caller has just written it, and
   // a wide read of it from memory would wait for those writes to land.
   void Move(ColliderShape& shape, int layer, bool fixed, const b2AABB& aabb, b2Vec2 displacement) {
-    if (fixed || shape.proxyId < 0) {
-      MoveOther(shape, layer, fixed, aabb, displacement);
-      return;
-    }
     // The shape's own copies of the boxes its grids file it under answer whether it must be filed
     // again, so a shape that stays inside them reads nothing of the grids.
     b2AABB fat;
-    if (MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) Refile(layers_[layer], shape, fat);
+    if (fixed) {
+      MoveFixed(shape, layer, aabb, displacement);
+    } else if (shape.proxyId >= 0 && MovingGrid::Refiles(shape.filedBox, aabb, displacement, fat)) {
+      Refile(layers_[layer], shape, fat);
+    }
     if (shape.triggerProxyId >= 0 && MovingGrid::Refiles(shape.triggerFiledBox, aabb, displacement, fat)) {
       RefileTrigger(shape, fat);
     }
@@ -197,8 +197,8 @@ class QueryTrees final {
   static void CatchUp(b2DynamicTree& tree, const MovingGrid& grid, std::vector<ColliderShape*>& behind, bool triggers);
   static void Fall(std::vector<ColliderShape*>& behind, ColliderShape& shape, bool triggers);
   struct Layer;
-  // Move for level geometry (and shapes without a proxy in their layer's tree).
-  void MoveOther(ColliderShape& shape, int layer, bool fixed, b2AABB aabb, b2Vec2 displacement);
+  // Move of level geometry in its layer's static tree (its grid is made again before its next use).
+  void MoveFixed(ColliderShape& shape, int layer, const b2AABB& aabb, b2Vec2 displacement);
   // Files a moving shape again in its layer's grid, or a trigger shape in the grid of triggers,
   // under fat.
   static void Refile(Layer& l, ColliderShape& shape, const b2AABB& fat);

@@ -60,9 +60,7 @@ bool ContainsPoint(const b2Shape& shape, const b2Transform& xf, b2Vec2 p) { retu
 namespace {
 // Circles are points with a radius; polygons and edges count without Box2D's skin.
 float CoreRadius(const b2Shape& s) { return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f; }
-}  // namespace
 
-namespace {
 // Box2D's distance between the shapes set in input (radii left out) is within touching distance.
 bool Touching(b2DistanceInput& input, float coreRadii) {
   input.useRadii = false;
