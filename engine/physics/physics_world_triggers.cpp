@@ -114,15 +114,16 @@ void PhysicsWorld::FindTriggerPairs() {
       b2AABB box = sa.aabb;
       if (a.rigidbody_ != nullptr) sa.shape->ComputeAABB(&box, *sa.xf, 0);
       // Touching counts, so widen the box by the slop.
-      box.lowerBound -= b2Vec2(kTouchSlop, kTouchSlop);
-      box.upperBound += b2Vec2(kTouchSlop, kTouchSlop);
+      const float slop = TouchSlopAround(box);
+      box.lowerBound -= b2Vec2(slop, slop);
+      box.upperBound += b2Vec2(slop, slop);
       auto consider = [&](const ColliderShape& sb) {
         Collider& b = *sb.collider;
         if (&b == &a || &b.gameObject() == objectA) return;
         if (aStatic && b.treeFixed_) return;
         if (!a.treeTrigger_ && !b.treeTrigger_) return;
         if (!LayersCollide(a.treeLayer_, b.treeLayer_)) return;
-        if (ShapesTouch(sa, sb)) AddCandidate(a, b);
+        if (ShapesTouch(sa, sb, slop)) AddCandidate(a, b);
       };
       // The grids hold the trees' shapes under the trees' boxes: the shapes whose boxes overlap,
       // as a walk of the tree finds them (the order does not matter, the pairs are sorted).

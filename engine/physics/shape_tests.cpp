@@ -1,6 +1,8 @@
 #include "engine/physics/shape_tests.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include <box2d/b2_circle_shape.h>
@@ -62,13 +64,13 @@ namespace {
 float CoreRadius(const b2Shape& s) { return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f; }
 
 // Box2D's distance between the shapes set in input (radii left out) is within touching distance.
-bool Touching(b2DistanceInput& input, float coreRadii) {
+bool Touching(b2DistanceInput& input, float coreRadii, float slop) {
   input.useRadii = false;
   b2SimplexCache cache;
   cache.count = 0;
   b2DistanceOutput output;
   b2Distance(&output, &cache, &input);
-  return output.distance <= coreRadii + kTouchSlop;
+  return output.distance <= coreRadii + slop;
 }
 
 // Sets the proxy to the shape, or to corners filled from its box copy: b2PolygonShape's
@@ -86,24 +88,41 @@ void SetProxy(b2DistanceProxy& proxy, b2Vec2 (&corners)[4], const ColliderShape&
 }
 }  // namespace
 
-bool ShapesTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+float TouchSlopAround(const b2AABB& box) {
+  const float reach = std::max(std::max(std::fabs(box.lowerBound.x), std::fabs(box.upperBound.x)),
+                               std::max(std::fabs(box.lowerBound.y), std::fabs(box.upperBound.y)));
+  return TouchSlop(reach);
+}
+
+bool ShapesTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb, float slop) {
   b2DistanceInput input;
   input.proxyA.Set(&a, 0);
   input.proxyB.Set(&b, 0);
   input.transformA = xa;
   input.transformB = xb;
-  return Touching(input, CoreRadius(a) + CoreRadius(b));
+  return Touching(input, CoreRadius(a) + CoreRadius(b), slop);
 }
 
-bool ShapesTouch(const ColliderShape& a, const ColliderShape& b) {
+bool ShapesTouch(const ColliderShape& a, const ColliderShape& b, float slop) {
+  const b2Transform& xa = *a.xf;
+  const b2Transform& xb = *b.xf;
+  if (a.isBox && b.isBox && xa.q.c == 1.0f && xa.q.s == 0.0f && xb.q.c == 1.0f && xb.q.s == 0.0f) {
+    // Corners where Box2D puts them (x + 0 * y + p for an unturned body), then the gap between
+    // the boxes along each axis (negative where they overlap along it).
+    const float gapX = std::max((b.box.x0 + xb.p.x) - (a.box.x1 + xa.p.x), (a.box.x0 + xa.p.x) - (b.box.x1 + xb.p.x));
+    const float gapY = std::max((b.box.y0 + xb.p.y) - (a.box.y1 + xa.p.y), (a.box.y0 + xa.p.y) - (b.box.y1 + xb.p.y));
+    // Apart along both axes, the nearest points are two corners.
+    if (gapX > 0.0f && gapY > 0.0f) return gapX * gapX + gapY * gapY <= slop * slop;
+    return std::max(gapX, gapY) <= slop;
+  }
   b2DistanceInput input;
   b2Vec2 cornersA[4], cornersB[4];
   SetProxy(input.proxyA, cornersA, a);
   SetProxy(input.proxyB, cornersB, b);
-  input.transformA = *a.xf;
-  input.transformB = *b.xf;
+  input.transformA = xa;
+  input.transformB = xb;
   // A box's core radius is 0 (a copy is only made of polygons).
-  return Touching(input, (a.isBox ? 0.0f : CoreRadius(*a.shape)) + (b.isBox ? 0.0f : CoreRadius(*b.shape)));
+  return Touching(input, (a.isBox ? 0.0f : CoreRadius(*a.shape)) + (b.isBox ? 0.0f : CoreRadius(*b.shape)), slop);
 }
 
 }  // namespace engine

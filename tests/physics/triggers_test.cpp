@@ -228,6 +228,31 @@ TEST_F(TriggersTest, ContactDistanceAgreesWithRays) {
   }
 }
 
+TEST_F(TriggersTest, ContactsFarFromTheOriginHoldSteady) {
+  // A box walking along the floor it stands on, past a post of its own height: floats are 1.5e-5
+  // apart at x = 145 and 6e-5 at x = 1000, yet the contacts must not flicker as the walker's
+  // position rounds, nor the post's edges, level with the walker's, hide it.
+  for (float x : {3.0f, 145.0f, 1000.0f}) {
+    SCOPED_TRACE(x);
+    BoxCollider2D& floor = Box("Floor", {x, -0.5f}, {40, 1});
+    BoxCollider2D& post = Box("Post", {x + 1.0f, 0.55f}, {0.8f, 1.1f}, "Item");
+    BoxCollider2D& walker = Box("Walker", {x - 1.0f, 0.55f}, {0.8f, 1.1f}, "Enemy", true);
+    TriggerLog& log = LogOn(walker);
+    Vec3 at = walker.transform().Position();
+    for (int i = 0; i < 120; ++i) {
+      at.x += 0.0333f;
+      walker.transform().SetPosition(at);
+      Frames(1);
+    }
+    Lines changes;
+    for (const std::string& line : log.Take()) {
+      if (line.rfind("Stay", 0) != 0) changes.push_back(line);
+    }
+    EXPECT_EQ(changes, (Lines{"Enter Floor", "Enter Post", "Exit Post"}));
+    for (BoxCollider2D* c : {&floor, &post, &walker}) c->gameObject().SetActive(false);
+  }
+}
+
 TEST_F(TriggersTest, IgnoredLayerPairsReportNothing) {
   BoxCollider2D& zone = Box("Zone", {0, 0}, {4, 4}, "Trigger", true);
   Box("Walker", {0, 0}, {1, 1}, "Player");
