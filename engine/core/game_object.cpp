@@ -85,5 +85,4 @@ ObjectRef::ObjectRef(GameObject* object) {
     generation_ = object->slot_.generation;
   }
 }
-GameObject* ObjectRef::Get() const { return ObjectSlots::Lookup(index_, generation_); }
 }  // namespace engine

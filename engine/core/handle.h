@@ -3,6 +3,7 @@
 // slot table plus the generation the slot had when the handle was made.
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class ObjectRef final {
   ObjectRef& operator=(GameObject* object) { return *this = ObjectRef(object); }
 
   // The object, or nullptr when none was set or it has been destroyed.
-  GameObject* Get() const;
+  inline GameObject* Get() const;
   GameObject* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const ObjectRef& o) const { return index_ == o.index_ && generation_ == o.generation_; }
@@ -34,7 +35,24 @@ class ObjectSlots final {
   };
   static Id Acquire(GameObject* object);
   static void Release(Id id);
-  static GameObject* Lookup(std::uint32_t index, std::uint32_t generation);
+  static GameObject* Lookup(std::uint32_t index, std::uint32_t generation) {
+    if (generation == 0 || index >= table_.slots.size() || table_.slots[index].generation != generation) return nullptr;
+    return table_.slots[index].object;
+  }
+
+ private:
+  struct Slot {
+    GameObject* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  struct Table {
+    std::vector<Slot> slots;  // index 0 is never used
+    std::vector<std::uint32_t> free;
+  };
+  // Set up before any code runs (it is constant-initialized), so reading it needs no check.
+  static Table table_;
 };
+
+inline GameObject* ObjectRef::Get() const { return ObjectSlots::Lookup(index_, generation_); }
 
 }  // namespace engine
