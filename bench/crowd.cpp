@@ -61,8 +61,10 @@ nlohmann::json CrowdScene(int n) {
     const int floor = 1 + i / kPerFloor;
     const int slot = i % kPerFloor;
     float x = 3.0f + 2.0f * static_cast<float>(slot);
-    // Off the pillars.
-    if (static_cast<int>(x) % 24 == 0) x += 1.0f;
+    // Clear of the pillars: one fills x = 24k to 24k + 1, and a grunt is 0.8 wide, so the grunt
+    // that would stand at 24k + 1 stands a unit further on (placed in a pillar, it would be stuck
+    // there, its rays starting inside the wall).
+    if (static_cast<int>(x) % 24 == 1) x += 1.0f;
     const float y = static_cast<float>(floor * kFloorGap) + 1.0f + 0.55f;
     objects.push_back({{"name", "Grunt"}, {"template", "enemies/Grunt"}, {"transform", {{"position", {x, y}}}}});
   }
