@@ -9,9 +9,7 @@ namespace {
 // Debian's name for SDL_mixer 2 (package libsdl2-mixer-2.0-0).
 constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
 
-const MixerLibrary* Open() {
-  void* library = SDL_LoadObject(kLibraryName);
-  if (library == nullptr) return nullptr;
+const MixerLibrary* Fill(void* library) {
   static MixerLibrary mix;
   const bool complete = FindFunction(library, "Mix_OpenAudio", mix.OpenAudio) &&
                         FindFunction(library, "Mix_CloseAudio", mix.CloseAudio) &&
@@ -27,6 +25,6 @@ const MixerLibrary* Open() {
 
 }  // namespace
 
-const MixerLibrary* Mixer(std::string* why) { return OpenOnce<&Open>(kLibraryName, why); }
+const MixerLibrary* Mixer(std::string* why) { return OpenOnce<&Fill>(kLibraryName, why); }
 
 }  // namespace engine

@@ -26,13 +26,11 @@ std::string BoxCollider2D::Validate() {
 }
 
 Bounds BoxCollider2D::bounds() const {
-  // Asked for at every move: the transform is read once, and the centre worked out as BodyToWorld
-  // works it out.
+  // Asked for at every move: the transform is read once for the scale, the turn and the centre.
   const Transform& t = gameObject().transform();
   const Vec3 s = t.LossyScale();
   const float rotation = t.Rotation();
-  const Vec2 local{offset.x * s.x, offset.y * s.y};
-  const Vec2 center = (rotation == 0.0f ? local : Rotate(local, rotation)) + t.Position().XY();
+  const Vec2 center = BodyToWorld({offset.x * s.x, offset.y * s.y}, rotation, t.Position().XY());
   Vec2 half{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f};
   if (rotation != 0.0f) {
     const float c = std::fabs(std::cos(rotation * kDegToRad));

@@ -38,9 +38,7 @@ void Collider::Refresh() {
 
 Vec2 Collider::BodyToWorld(Vec2 bodyPoint) const {
   const Transform& t = transform();
-  const float rotation = t.Rotation();
-  // Most colliders never turn; skip the trigonometry for them.
-  return (rotation == 0.0f ? bodyPoint : Rotate(bodyPoint, rotation)) + t.Position().XY();
+  return BodyToWorld(bodyPoint, t.Rotation(), t.Position().XY());
 }
 
 }  // namespace engine

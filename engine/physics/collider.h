@@ -132,6 +132,11 @@ class Collider : public Component {
   }
   // Maps a point of the body frame (scale applied) to world space at the current transform.
   Vec2 BodyToWorld(Vec2 bodyPoint) const;
+  // The same for a body turned by rotation (degrees) and placed at position, already read.
+  static Vec2 BodyToWorld(Vec2 bodyPoint, float rotation, Vec2 position) {
+    // Most colliders never turn; skip the trigonometry for them.
+    return (rotation == 0.0f ? bodyPoint : Rotate(bodyPoint, rotation)) + position;
+  }
 
  private:
   friend class PhysicsWorld;

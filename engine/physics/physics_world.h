@@ -224,6 +224,8 @@ class PhysicsWorld final : public SceneModule {
   void AddCandidate(Collider& a, Collider& b);
   void DiffPairs();
   void EndPairsOf(Collider& c, bool report);
+  // The pair of live_ with this key (keys are unique there), or nullptr.
+  Pair* LivePair(std::uint64_t key);
   void DrainReports();
   // Delivers, from quietStays_[next] on, the stays that some object may take by now: all of them,
   // or those keyed before beforeKey.

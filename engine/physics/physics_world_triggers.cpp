@@ -239,12 +239,17 @@ void PhysicsWorld::DiffPairs() {
   }
 }
 
+PhysicsWorld::Pair* PhysicsWorld::LivePair(std::uint64_t key) {
+  auto at = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
+  return at != live_.end() && at->Key() == key ? &*at : nullptr;
+}
+
 void PhysicsWorld::EndPairsOf(Collider& c, bool report) {
   // The pairs stay in place, marked ended, so that live_ stays sorted and nothing is moved; the
   // next step drops them.
   for (std::uint64_t key : c.pairKeys_) {
-    auto at = std::lower_bound(live_.begin(), live_.end(), key, [](const Pair& p, std::uint64_t k) { return p.Key() < k; });
-    if (at == live_.end() || at->Key() != key || at->Ended()) continue;
+    Pair* at = LivePair(key);
+    if (at == nullptr || at->Ended()) continue;
     if (report && at->entered) reports_.push_back({ReportKind::Exit, *at, true});
     at->a = nullptr;
     at->b = nullptr;
@@ -319,12 +324,7 @@ void PhysicsWorld::Deliver(const Report& report) {
     // in live_; should the list have changed since (it does not until the next step), a search finds
     // it (keys are unique there).
     const std::uint64_t key = report.pair.Key();
-    Pair* at = report.at < live_.size() && live_[report.at].Key() == key ? &live_[report.at] : nullptr;
-    if (at == nullptr) {
-      const auto below = [](const Pair& p, std::uint64_t k) { return p.Key() < k; };
-      auto it = std::lower_bound(live_.begin(), live_.end(), key, below);
-      if (it != live_.end() && it->Key() == key) at = &*it;
-    }
+    Pair* at = report.at < live_.size() && live_[report.at].Key() == key ? &live_[report.at] : LivePair(key);
     if (at != nullptr && !at->Ended()) at->entered = true;
   }
   Send(a.gameObject(), b, kind);

@@ -68,17 +68,10 @@ class MovingGrid final {
     Unfile(proxyId);
     --shapes_;
   }
-  // After the shape moved by displacement to aabb (its exact box): files it again, under a new fat
-  // box, when aabb has left the one it is filed under, or that one has grown far too large for it
-  // (exactly when b2DynamicTree::MoveProxy would re-file it, under the same box). True when it did.
-  bool Move(int proxyId, const b2AABB& aabb, b2Vec2 displacement) {
-    b2AABB fat;
-    if (!Refiles(FiledBox(proxyId), aabb, displacement, fat)) return false;
-    Update(proxyId, fat);
-    return true;
-  }
-  // The rule of Move on its own: whether a shape filed under `filed` that moved by displacement to
-  // aabb must be filed again, and if so under which box (fat).
+  // Whether a shape filed under `filed` that moved by displacement to aabb (its exact box) must be
+  // filed again, and if so under which fat box: when aabb has left the one it is filed under, or
+  // that one has grown far too large for it (exactly when b2DynamicTree::MoveProxy would re-file
+  // it, under the same box). The caller then files it there with Update.
   static bool Refiles(const b2AABB& filed, const b2AABB& aabb, b2Vec2 displacement, b2AABB& fat);
   // The fat box the shape is filed under.
   const b2AABB& FiledBox(int proxyId) const { return spans_[static_cast<std::size_t>(proxyId)].box; }

@@ -17,16 +17,17 @@ bool FindFunction(void* library, const char* name, Function& out) {
   return out != nullptr;
 }
 
-// Opens a library once with Open (which gives nullptr when it cannot be opened or lacks a
-// function), remembering why it failed; later callers, from any thread, wait for the first and get
-// the same answer in *why. Each Open has its own once.
-template <auto Open>
-auto OpenOnce(const char* name, std::string* why) -> decltype(Open()) {
+// Opens the library called name once, and hands it to Fill, which looks up the functions and
+// gives nullptr when one is missing; remembers why it failed. Later callers, from any thread, wait
+// for the first and get the same answer in *why. Each Fill has its own once.
+template <auto Fill>
+auto OpenOnce(const char* name, std::string* why) -> decltype(Fill(nullptr)) {
   static std::once_flag once;
-  static decltype(Open()) library = nullptr;
+  static decltype(Fill(nullptr)) library = nullptr;
   static std::string problem;
   std::call_once(once, [&] {
-    library = Open();
+    void* opened = SDL_LoadObject(name);
+    if (opened != nullptr) library = Fill(opened);
     if (library == nullptr) problem = std::string("cannot open ") + name + ": " + SDL_GetError();
   });
   if (why != nullptr) *why = problem;

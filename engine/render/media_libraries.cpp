@@ -10,9 +10,7 @@ namespace {
 constexpr const char* kImageLibraryName = "libSDL2_image-2.0.so.0";
 constexpr const char* kFontLibraryName = "libSDL2_ttf-2.0.so.0";
 
-const ImageLibrary* OpenImages() {
-  void* library = SDL_LoadObject(kImageLibraryName);
-  if (library == nullptr) return nullptr;
+const ImageLibrary* FillImages(void* library) {
   static ImageLibrary img;
   const bool complete = FindFunction(library, "IMG_Init", img.Init) &&
                         FindFunction(library, "IMG_Load", img.Load) &&
@@ -21,9 +19,7 @@ const ImageLibrary* OpenImages() {
   return complete ? &img : nullptr;
 }
 
-const FontLibrary* OpenFonts() {
-  void* library = SDL_LoadObject(kFontLibraryName);
-  if (library == nullptr) return nullptr;
+const FontLibrary* FillFonts(void* library) {
   static FontLibrary ttf;
   const bool complete = FindFunction(library, "TTF_Init", ttf.Init) &&
                         FindFunction(library, "TTF_Quit", ttf.Quit) &&
@@ -38,8 +34,8 @@ const FontLibrary* OpenFonts() {
 
 }  // namespace
 
-const ImageLibrary* Images(std::string* why) { return OpenOnce<&OpenImages>(kImageLibraryName, why); }
+const ImageLibrary* Images(std::string* why) { return OpenOnce<&FillImages>(kImageLibraryName, why); }
 
-const FontLibrary* Fonts(std::string* why) { return OpenOnce<&OpenFonts>(kFontLibraryName, why); }
+const FontLibrary* Fonts(std::string* why) { return OpenOnce<&FillFonts>(kFontLibraryName, why); }
 
 }  // namespace engine

@@ -40,7 +40,10 @@ TEST(MovingGridTest, RefilesAShapeExactlyWhenAndWhereBox2DsTreeWould) {
       boxes[i].lowerBound += d;
       boxes[i].upperBound += d;
       const bool treeMoved = tree.MoveProxy(ids[i], boxes[i], d);
-      ASSERT_EQ(grid.Move(ids[i], boxes[i], d), treeMoved) << round << " " << i;
+      b2AABB fat;
+      const bool gridMoved = MovingGrid::Refiles(grid.FiledBox(ids[i]), boxes[i], d, fat);
+      if (gridMoved) grid.Update(ids[i], fat);
+      ASSERT_EQ(gridMoved, treeMoved) << round << " " << i;
       refiled += treeMoved;
       const b2AABB& a = tree.GetFatAABB(ids[i]);
       const b2AABB& b = grid.FiledBox(ids[i]);
