@@ -3,6 +3,8 @@
 // box without reading the Box2D shape or body (at 10,000 characters each such read is a cache
 // miss). Inside the physics layer only.
 
+#include <cmath>
+
 #include <box2d/b2_collision.h>
 #include <box2d/b2_common.h>
 #include <box2d/b2_math.h>
@@ -55,9 +57,10 @@ bool CopyBox(const b2Shape& shape, BoxCopy& box);
   aabb->upperBound = upper + r;
 }
 
-// b2PolygonShape::RayCast for a copied box at its copied place: the same operations in the same
+// b2PolygonShape::RayCast for a copied box at any turn, with the same operations in the same
 // order (its normals' products written out), so the same fraction and normal to the bit.
-[[gnu::always_inline]] inline bool RayCastBox(const BoxCopy& b, const b2RayCastInput& input, b2RayCastOutput* output) {
+[[gnu::noinline]] inline bool RayCastTurnedBox(const BoxCopy& b, const b2RayCastInput& input,
+                                               b2RayCastOutput* output) {
   // The ray in the box's frame.
   const float ax = input.p1.x - b.px, ay = input.p1.y - b.py;
   const float bx = input.p2.x - b.px, by = input.p2.y - b.py;
@@ -88,6 +91,41 @@ bool CopyBox(const b2Shape& shape, BoxCopy& box);
   const float ny = index == 0 ? -1.0f : index == 2 ? 1.0f : 0.0f;
   output->fraction = lower;
   output->normal = b2Vec2(b.c * nx - b.s * ny, b.s * nx + b.c * ny);
+  return true;
+}
+
+// RayCastTurnedBox, with the same answer to the bit, shortened for an unturned box (almost every
+// box of a level): turning by cos 1 and sin 0 adds only zeros to each coordinate, and so does
+// every product of a normal's zero, which changes no value, only (perhaps) the sign of a zero sum.
+// The tests of the faces only compare, where that sign does not count; it shows only in a
+// fraction of exactly zero (a ray that starts on the face it enters), and such rays, as well as
+// any whose sums could overflow (where a zero's product would be no number), take the long way.
+[[gnu::always_inline]] inline bool RayCastBox(const BoxCopy& b, const b2RayCastInput& input, b2RayCastOutput* output) {
+  if (!(b.c == 1.0f && b.s == 0.0f)) return RayCastTurnedBox(b, input, output);
+  // The ray in the box's frame, and how far its start lies inside each face's line.
+  const float ax = input.p1.x - b.px, ay = input.p1.y - b.py;
+  const float dx = (input.p2.x - b.px) - ax, dy = (input.p2.y - b.py) - ay;
+  const float ex0 = b.x0 - ax, ex1 = b.x1 - ax, ey0 = b.y0 - ay, ey1 = b.y1 - ay;
+  if (!std::isfinite(ex0 + ex1 + ey0 + ey1 + dx + dy)) return RayCastTurnedBox(b, input, output);
+  float lower = 0.0f, upper = input.maxFraction;
+  int index = -1;
+  auto face = [&](int i, float numerator, float denominator) __attribute__((always_inline)) {
+    if (denominator == 0.0f) {
+      if (numerator < 0.0f) return false;
+    } else if (denominator < 0.0f && numerator < lower * denominator) {
+      lower = numerator / denominator;
+      index = i;
+    } else if (denominator > 0.0f && numerator < upper * denominator) {
+      upper = numerator / denominator;
+    }
+    return !(upper < lower);
+  };
+  // Faces 0 to 3: normals (0, -1), (1, 0), (0, 1), (-1, 0) through (x0, y0), (x1, y0), (x1, y1), (x0, y1).
+  if (!face(0, -ey0, -dy) || !face(1, ex1, dx) || !face(2, ey1, dy) || !face(3, -ex0, -dx) || index < 0) return false;
+  if (lower == 0.0f) return RayCastTurnedBox(b, input, output);
+  output->fraction = lower;
+  // The normal of the face turned by (1, 0) (or (1, -0)): its zeros all come out positive.
+  output->normal = b2Vec2(index == 1 ? 1.0f : index == 3 ? -1.0f : 0.0f, index == 0 ? -1.0f : index == 2 ? 1.0f : 0.0f);
   return true;
 }
 
