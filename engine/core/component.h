@@ -67,6 +67,12 @@ class Component {
   bool IgnoresTriggerReport(int kind) const { return (noTriggerReports_ & (1u << kind)) != 0; }
   virtual void OnLeftScreen() {}
   virtual void OnDestroyed() {}
+  // Asks the caches for what this component's frame steps read beyond its first cache lines, a
+  // little before they run: in a long list the scene calls it some places ahead, so that the
+  // memory arrives while the steps before run. In stage 0 the component's first four cache lines
+  // have arrived (ask for what they point to); in stage 1, a little later, what stage 0 asked for
+  // has (ask for what that points to). It must change nothing. The version here asks for nothing.
+  virtual void WarmFrameSteps(int /*stage*/) const {}
 
   // Starts a timed routine owned by this component; its first step runs inside this call.
   // Returns an id for StopRoutine.

@@ -3,8 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 
 namespace engine {
+
+namespace {
+// Frame-step lists at least this long ask for memory ahead (see RunFrameSteps).
+constexpr std::size_t kWarmFrameStepsFrom = 2048;
+// How far ahead a component is fetched, and how far ahead it is asked to warm what it reads (in
+// its two stages).
+constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kWarmAhead = 4;
+constexpr std::size_t kWarmLaterAhead = 2;
+// The part of a component fetched ahead: the base and the first fields of its type.
+constexpr std::size_t kComponentHead = 256;
+}  // namespace
 
 Scene::Scene(std::string name, std::uint64_t seed) : name_(std::move(name)), random_(seed) {}
 
@@ -181,7 +194,14 @@ void Scene::RunFrameSteps(std::vector<Component*>& list, bool late, float dt) {
   // Components added during the phase wait for the next frame. Nothing frees a component before
   // FlushDestroyed, so every entry stays valid.
   const std::size_t n = list.size();
+  // In a long list each step would begin by waiting for its component's memory (the list outgrows
+  // the caches): the component some places ahead is asked for, and nearer ones are asked to ask
+  // for what they read in turn. A short list stays in the caches from one frame to the next.
+  const std::size_t warmUntil = n >= kWarmFrameStepsFrom ? n : 0;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < warmUntil) PrefetchObject(list[i + kFetchAhead], kComponentHead);
+    if (i + kWarmAhead < warmUntil) list[i + kWarmAhead]->WarmFrameSteps(0);
+    if (i + kWarmLaterAhead < warmUntil) list[i + kWarmLaterAhead]->WarmFrameSteps(1);
     Component* c = list[i];
     if (!c->started_ || !c->activeState_) continue;
     if (late) c->OnLateFrame(dt);

@@ -14,6 +14,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include "engine/core/math.h"
+#include "engine/core/prefetch.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -310,14 +311,6 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
   return true;
 }
 
-// Asks for every cache line of an object ahead of its use. The passes over every collider read a
-// few fields of each, spread over its whole object, and at 10,000 colliders each one is a miss: a
-// look a few colliders ahead overlaps them. Changes no result.
-inline void PrefetchObject(const void* object, std::size_t size) {
-  const char* p = static_cast<const char*>(object);
-  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
-  __builtin_prefetch(p + size - 1);
-}
 // How many colliders ahead the passes ask for their memory.
 constexpr std::size_t kPrefetchAhead = 8;
 // Only from this many colliders on: fewer stay in the caches from one step to the next, and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -20,6 +21,17 @@ void Remove(std::vector<T*>& v, T* item) {
   auto it = std::find(v.begin(), v.end(), item);
   if (it != v.end()) v.erase(it);
 }
+
+// In lists this long each step would begin by waiting for memory (they outgrow the caches): the
+// walks below ask for an item some places ahead, and for what it points to a few places ahead
+// (the item itself has arrived by then). Shorter lists stay in the caches from frame to frame.
+constexpr std::size_t kFetchFrom = 2048;
+constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kFetchPointedAhead = 4;
+// How much of a renderer is fetched ahead: about all of a sprite renderer, whose bounds read
+// fields from its start to its end.
+constexpr std::size_t kRendererHead = 256;
+inline std::size_t FetchLimit(std::size_t n) { return n >= kFetchFrom ? n : 0; }
 
 template <class T>
 void AddOnce(std::vector<T*>& v, T* item) {
@@ -78,7 +90,12 @@ void RenderModule::AfterLateFrame(Scene& scene) {
 void RenderModule::AdvanceAnimators(float dt) {
   // A copy: animation events may switch animators on or off while we walk the list.
   animatorScratch_.assign(animators_.begin(), animators_.end());
-  for (Animator* a : animatorScratch_) {
+  const std::size_t n = animatorScratch_.size();
+  const std::size_t fetch = FetchLimit(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < fetch) PrefetchObject(animatorScratch_[i + kFetchAhead], sizeof(Animator));
+    if (i + kFetchPointedAhead < fetch) PrefetchObject(&animatorScratch_[i + kFetchPointedAhead]->gameObject(), 128);
+    Animator* a = animatorScratch_[i];
     if (a->IsActiveAndEnabled() && !a->gameObject().IsDestroying()) a->Advance(dt);
   }
 }
@@ -87,7 +104,15 @@ void RenderModule::ReportLeftScreen() {
   views_.clear();
   for (const Camera* c : cameras_) views_.push_back(c->ViewRect());
   leaving_.clear();
-  for (Renderer* r : renderers_) {
+  const std::size_t n = renderers_.size();
+  const std::size_t fetch = FetchLimit(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // A renderer reads its object's transform (its place in the world).
+    if (i + kFetchAhead < fetch) PrefetchObject(renderers_[i + kFetchAhead], kRendererHead);
+    if (i + kFetchPointedAhead < fetch) {
+      PrefetchObject(&renderers_[i + kFetchPointedAhead]->gameObject().transform(), sizeof(Transform));
+    }
+    Renderer* r = renderers_[i];
     WorldRect bounds;
     // Nothing to show (no frame, no points) is neither seen nor gone.
     if (!r->Bounds(bounds)) continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/box_collider_2d.h"
@@ -140,6 +141,19 @@ void EnemyGrounded::LookForPlayer() {
   _fireIn = fireRate;
   if (attackType == WeaponsType::Range) FireProjectile();
   else StartRoutine(CheckMeleeAttack(meleeAttackCheckPlayer));
+}
+
+void EnemyGrounded::WarmFrameSteps(int stage) const {
+  // The steps read the rest of this component, the object (its transform), the animator and the
+  // controller; the controller's move reads its box collider.
+  if (stage == 0) {
+    engine::PrefetchObject(this, sizeof(*this));
+    engine::PrefetchObject(&gameObject(), sizeof(engine::GameObject));
+    if (animator != nullptr) engine::PrefetchObject(animator, 128);
+    if (controller != nullptr) engine::PrefetchObject(controller, sizeof(Controller2D));
+  } else if (controller != nullptr && controller->boxcollider != nullptr) {
+    engine::PrefetchObject(controller->boxcollider, sizeof(engine::BoxCollider2D));
+  }
 }
 
 void EnemyGrounded::OnLateFrame(float dt) {

@@ -122,6 +122,7 @@ class EnemyGrounded final : public engine::Component, public ICanTakeDamage, pub
   void OnFrame(float dt) override;
   void OnLateFrame(float dt) override;
   void OnDestroyed() override;
+  void WarmFrameSteps(int stage) const override;
 
   void TakeDamage(float damage, engine::Vec2 force, engine::GameObject* instigator) override;
   void OnPlayerRespawnInThisCheckPoint(CheckPoint* checkpoint, Player& player) override;
