@@ -12,9 +12,9 @@ namespace {
 constexpr std::size_t kWarmFrameStepsFrom = 2048;
 // How far ahead a component is fetched, and how far ahead it is asked to warm what it reads (in
 // its two stages).
-constexpr std::size_t kFetchAhead = 8;
-constexpr std::size_t kWarmAhead = 4;
-constexpr std::size_t kWarmLaterAhead = 2;
+constexpr std::size_t kFetchAhead = 12;
+constexpr std::size_t kWarmAhead = 6;
+constexpr std::size_t kWarmLaterAhead = 3;
 // The part of a component fetched ahead: the base and the first fields of its type.
 constexpr std::size_t kComponentHead = 256;
 }  // namespace

@@ -312,7 +312,7 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
 }
 
 // How many colliders ahead the passes ask for their memory.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 // Only from this many colliders on: fewer stay in the caches from one step to the next, and the
 // asking would cost more than it saves (a world at rest, whose passes do little per collider).
 constexpr std::size_t kPrefetchFrom = 2048;

@@ -147,7 +147,8 @@ void EnemyGrounded::WarmFrameSteps(int stage) const {
   // The steps read the rest of this component, the object (its transform), the animator and the
   // controller; the controller's move reads its box collider.
   if (stage == 0) {
-    engine::PrefetchObject(this, sizeof(*this));
+    // Of this component past its first lines (fetched already), the steps read only the last.
+    engine::PrefetchObject(&_direction, sizeof(_direction));
     engine::PrefetchObject(&gameObject(), sizeof(engine::GameObject));
     if (animator != nullptr) engine::PrefetchObject(animator, 128);
     if (controller != nullptr) engine::PrefetchObject(controller, sizeof(Controller2D));

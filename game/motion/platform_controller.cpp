@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/box_collider_2d.h"
@@ -71,6 +72,26 @@ void PlatformController::OnFrame(float /*dt*/) {
   MovePassengers(true);
   if (!moveWhenPlayer || isStanding) Physics().TranslateObject(gameObject(), velocity);
   MovePassengers(false);
+}
+
+void PlatformController::WarmFrameSteps(int stage) const {
+  // The step reads the object (its transform), the box, the path and the passengers' lists, and
+  // then moves its passenger, whose object and controller the later stage asks for.
+  if (stage == 0) {
+    engine::PrefetchObject(this, sizeof(*this));
+    engine::PrefetchObject(&gameObject(), sizeof(engine::GameObject));
+    if (boxcollider != nullptr) engine::PrefetchObject(boxcollider, sizeof(engine::BoxCollider2D));
+    if (!globalWaypoints.empty()) engine::PrefetchObject(globalWaypoints.data(), 2 * sizeof(Vec3));
+    if (!passengerDictionary.empty()) engine::PrefetchObject(passengerDictionary.data(), sizeof(CachedController));
+  } else if (!passengerDictionary.empty()) {
+    // Most platforms carry the same passenger from frame to frame (only asked for: the passenger
+    // may be gone).
+    const CachedController& passenger = passengerDictionary.front();
+    if (const engine::GameObject* object = passenger.object.Get()) {
+      engine::PrefetchObject(object, sizeof(engine::GameObject));
+      if (passenger.controller != nullptr) engine::PrefetchObject(passenger.controller, sizeof(Controller2D));
+    }
+  }
 }
 
 float PlatformController::Ease(float x) const {

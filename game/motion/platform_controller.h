@@ -53,6 +53,7 @@ class PlatformController final : public RaycastController {
   std::string Validate() override;
   void OnStart() override;
   void OnFrame(float dt) override;
+  void WarmFrameSteps(int stage) const override;
 
  private:
   float Ease(float x) const;
