@@ -156,5 +156,31 @@ TEST_F(PlatformControllerTest, MoveWhenPlayerWaitsForARiderThenCatchesUp) {
   EXPECT_NEAR(p.transform().Position().x, 31.0f / 60.0f * 2.0f, 1e-3f);
 }
 
+// Enough platforms that each one asks for its memory ahead of its frame step, among them its
+// passenger's, after half the passengers were destroyed: the asking must not read a gone
+// passenger (the sanitizer run would report it), and the others ride on.
+TEST_F(PlatformControllerTest, ACrowdOfPlatformsRidesOnAfterPassengersAreDestroyed) {
+  constexpr int kPlatforms = 2100;
+  std::vector<Controller2D*> riders;
+  for (int i = 0; i < kPlatforms; ++i) {
+    const Vec2 at{static_cast<float>(i % 100) * 10.0f, static_cast<float>(i / 100) * 10.0f};
+    Platform(at, {{0, 0, 0}, {2, 0, 0}}, 1);
+    engine::BoxCollider2D& body = Box("Rider", at + Vec2{0.5f, 0.75f}, {1, 1}, "Player");
+    auto& c = body.gameObject().AddComponent<Controller2D>();
+    c.collisionMask = Mask({"Ground", "Platform"});
+    riders.push_back(&c);
+  }
+  Frames(2);
+  for (int i = 0; i < kPlatforms; i += 2) scene.Destroy(riders[static_cast<std::size_t>(i)]->gameObject());
+  Frames(10);
+  // The second rider (from x = 10.5) went as far as every platform (the first from x = 0).
+  const Controller2D& rider = *riders[1];
+  const engine::GameObject* platform = scene.FindByName("Platform");
+  ASSERT_NE(platform, nullptr);
+  EXPECT_TRUE(rider.collisions.below);
+  EXPECT_GT(At(rider).x, 10.6f);
+  EXPECT_NEAR(At(rider).x - 10.5f, platform->transform().Position().x, 1e-4f);
+}
+
 }  // namespace
 }  // namespace game::testing
