@@ -159,6 +159,9 @@ void Controller2D::VerticalCollisions(Vec3& velocity) {
   const Vec2 first = left + kRight * (0.0f + velocity.x);
   const Vec2 last = left + kRight * (verticalRaySpacing * static_cast<float>(verticalRayCount - 1) + velocity.x);
   const bool mayHit = FanMayHit(first, last, kUp * directionY, rayLength, collisionMask);
+  // Whether this is the climbing player, asked at the first solid hit: nothing the rays do can
+  // change it.
+  int climbingPlayer = -1;
   for (int i = 0; i < verticalRayCount && mayHit; ++i) {
     Vec2 rayOrigin = left;
     rayOrigin += kRight * (verticalRaySpacing * static_cast<float>(i) + velocity.x);
@@ -173,8 +176,9 @@ void Controller2D::VerticalCollisions(Vec3& velocity) {
         CallLater("ResetFallingThroughPlatform", kFallThroughSeconds);
         continue;
       }
-    } else if (gClimbingPlayerCheck != nullptr && gClimbingPlayerCheck(gameObject())) {
-      continue;
+    } else if (gClimbingPlayerCheck != nullptr) {
+      if (climbingPlayer < 0) climbingPlayer = gClimbingPlayerCheck(gameObject()) ? 1 : 0;
+      if (climbingPlayer == 1) continue;
     }
     velocity.y = (hit.distance - skinWidth) * directionY;
     rayLength = hit.distance;
