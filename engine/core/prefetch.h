@@ -14,4 +14,10 @@ inline void PrefetchObject(const void* object, std::size_t size) {
   __builtin_prefetch(p + size - 1);
 }
 
+// Only lists of this many items on ask ahead: shorter ones stay in the caches from one frame to
+// the next, and the asking would cost more than it saves.
+constexpr std::size_t kPrefetchFrom = 2048;
+// A pass over n items asks for those below this index: all of a long list, none of a short one.
+inline std::size_t PrefetchLimit(std::size_t n) { return n >= kPrefetchFrom ? n : 0; }
+
 }  // namespace engine

@@ -8,8 +8,6 @@
 namespace engine {
 
 namespace {
-// Frame-step lists at least this long ask for memory ahead (see RunFrameSteps).
-constexpr std::size_t kWarmFrameStepsFrom = 2048;
 // How far ahead a component is fetched, and how far ahead it is asked to warm what it reads (in
 // its two stages).
 constexpr std::size_t kFetchAhead = 12;
@@ -197,7 +195,7 @@ void Scene::RunFrameSteps(std::vector<Component*>& list, bool late, float dt) {
   // In a long list each step would begin by waiting for its component's memory (the list outgrows
   // the caches): the component some places ahead is asked for, and nearer ones are asked to ask
   // for what they read in turn. A short list stays in the caches from one frame to the next.
-  const std::size_t warmUntil = n >= kWarmFrameStepsFrom ? n : 0;
+  const std::size_t warmUntil = PrefetchLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kFetchAhead < warmUntil) PrefetchObject(list[i + kFetchAhead], kComponentHead);
     if (i + kWarmAhead < warmUntil) list[i + kWarmAhead]->WarmFrameSteps(0);

@@ -394,12 +394,6 @@ int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float a
   const b2Transform identity(b2Vec2_zero, b2Rot(0.0f));
   const b2Vec2 c(center.x, center.y);
   b2AABB box;
-  float slop = kTouchSlop;
-  auto widen = [&box, &slop] {
-    slop = TouchSlopAround(box);
-    box.lowerBound -= b2Vec2(slop, slop);
-    box.upperBound += b2Vec2(slop, slop);
-  };
   if (shapeKind == 0) {
     // A point: inside or on the surface.
     box.lowerBound = box.upperBound = c;
@@ -411,7 +405,7 @@ int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float a
     circle.m_p = c;
     circle.m_radius = std::max(size.x, 0.0f);
     circle.ComputeAABB(&box, identity, 0);
-    widen();
+    const float slop = WidenByTouchSlop(box);
     auto test = [&](const ColliderShape& s) { return ShapesTouch(circle, identity, *s.shape, *s.xf, slop); };
     Collect<decltype(test)> q{mask, ++queryStamp_, &colliderScratch_, &test};
     QueryOverlaps(box, mask, q);
@@ -419,7 +413,7 @@ int PhysicsWorld::CollectOverlaps(int shapeKind, Vec2 center, Vec2 size, float a
     b2PolygonShape rect;
     rect.SetAsBox(std::max(size.x * 0.5f, 1e-6f), std::max(size.y * 0.5f, 1e-6f), c, angle * kDegToRad);
     rect.ComputeAABB(&box, identity, 0);
-    widen();
+    const float slop = WidenByTouchSlop(box);
     auto test = [&](const ColliderShape& s) { return ShapesTouch(rect, identity, *s.shape, *s.xf, slop); };
     Collect<decltype(test)> q{mask, ++queryStamp_, &colliderScratch_, &test};
     QueryOverlaps(box, mask, q);

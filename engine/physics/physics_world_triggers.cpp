@@ -114,9 +114,7 @@ void PhysicsWorld::FindTriggerPairs() {
       b2AABB box = sa.aabb;
       if (a.rigidbody_ != nullptr) sa.shape->ComputeAABB(&box, *sa.xf, 0);
       // Touching counts, so widen the box by the slop.
-      const float slop = TouchSlopAround(box);
-      box.lowerBound -= b2Vec2(slop, slop);
-      box.upperBound += b2Vec2(slop, slop);
+      const float slop = WidenByTouchSlop(box);
       auto consider = [&](const ColliderShape& sb) {
         Collider& b = *sb.collider;
         if (&b == &a || &b.gameObject() == objectA) return;

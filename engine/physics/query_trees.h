@@ -313,11 +313,6 @@ bool MovingGrid::ForEachNear(const b2AABB& box, F&& f) const {
 
 // How many colliders ahead the passes ask for their memory.
 constexpr std::size_t kPrefetchAhead = 16;
-// Only from this many colliders on: fewer stay in the caches from one step to the next, and the
-// asking would cost more than it saves (a world at rest, whose passes do little per collider).
-constexpr std::size_t kPrefetchFrom = 2048;
-// The passes ask for the memory of colliders below this index: none for few colliders.
-inline std::size_t PrefetchLimit(std::size_t n) { return n >= kPrefetchFrom ? n : 0; }
 // A collider with the few fields a subclass adds (a box's size).
 inline void PrefetchCollider(const Collider& c) { PrefetchObject(&c, sizeof(Collider) + 16); }
 // The part of a GameObject up to its layer.

@@ -88,10 +88,13 @@ void SetProxy(b2DistanceProxy& proxy, b2Vec2 (&corners)[4], const ColliderShape&
 }
 }  // namespace
 
-float TouchSlopAround(const b2AABB& box) {
+float WidenByTouchSlop(b2AABB& box) {
   const float reach = std::max(std::max(std::fabs(box.lowerBound.x), std::fabs(box.upperBound.x)),
                                std::max(std::fabs(box.lowerBound.y), std::fabs(box.upperBound.y)));
-  return TouchSlop(reach);
+  const float slop = TouchSlop(reach);
+  box.lowerBound -= b2Vec2(slop, slop);
+  box.upperBound += b2Vec2(slop, slop);
+  return slop;
 }
 
 bool ShapesTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb, float slop) {

@@ -22,8 +22,8 @@ constexpr float kTouchSlop = 1e-5f;
 constexpr float kTouchSlopPerUnit = 1.0f / 1048576.0f;  // 2^-20
 // The slop for shapes whose boxes reach no further from the origin than reach in x or y.
 inline float TouchSlop(float reach) { return std::max(kTouchSlop, reach * kTouchSlopPerUnit); }
-// The slop around box: it is widened by that much to look for shapes touching it.
-float TouchSlopAround(const b2AABB& box);
+// Widens box by the slop around it, to look for shapes touching it, and returns that slop.
+float WidenByTouchSlop(b2AABB& box);
 
 // True when p lies inside the shape, or on its surface with dir pointing into it: where a ray
 // from p along dir starts inside (Box2D reports no hit there).

@@ -22,16 +22,14 @@ void Remove(std::vector<T*>& v, T* item) {
   if (it != v.end()) v.erase(it);
 }
 
-// In lists this long each step would begin by waiting for memory (they outgrow the caches): the
-// walks below ask for an item some places ahead, and for what it points to a few places ahead
-// (the item itself has arrived by then). Shorter lists stay in the caches from frame to frame.
-constexpr std::size_t kFetchFrom = 2048;
+// In long lists each step would begin by waiting for memory (they outgrow the caches): the walks
+// below ask for an item some places ahead, and for what it points to a few places ahead (the item
+// itself has arrived by then).
 constexpr std::size_t kFetchAhead = 8;
 constexpr std::size_t kFetchPointedAhead = 4;
 // How much of a renderer is fetched ahead: about all of a sprite renderer, whose bounds read
 // fields from its start to its end.
 constexpr std::size_t kRendererHead = 256;
-inline std::size_t FetchLimit(std::size_t n) { return n >= kFetchFrom ? n : 0; }
 
 template <class T>
 void AddOnce(std::vector<T*>& v, T* item) {
@@ -91,7 +89,7 @@ void RenderModule::AdvanceAnimators(float dt) {
   // A copy: animation events may switch animators on or off while we walk the list.
   animatorScratch_.assign(animators_.begin(), animators_.end());
   const std::size_t n = animatorScratch_.size();
-  const std::size_t fetch = FetchLimit(n);
+  const std::size_t fetch = PrefetchLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kFetchAhead < fetch) PrefetchObject(animatorScratch_[i + kFetchAhead], sizeof(Animator));
     if (i + kFetchPointedAhead < fetch) PrefetchObject(&animatorScratch_[i + kFetchPointedAhead]->gameObject(), 128);
@@ -105,7 +103,7 @@ void RenderModule::ReportLeftScreen() {
   for (const Camera* c : cameras_) views_.push_back(c->ViewRect());
   leaving_.clear();
   const std::size_t n = renderers_.size();
-  const std::size_t fetch = FetchLimit(n);
+  const std::size_t fetch = PrefetchLimit(n);
   for (std::size_t i = 0; i < n; ++i) {
     // A renderer reads its object's transform (its place in the world).
     if (i + kFetchAhead < fetch) PrefetchObject(renderers_[i + kFetchAhead], kRendererHead);
